@@ -1,0 +1,27 @@
+#include "app/Forms.h"
+
+#include "app/About.h"
+#include "app/Tolvane1.h"
+#include "capture/Region.h"
+#include "transform/ResizeImage.h"
+
+void CreateApplicationForms() {
+  new TForm1();  // sets Form1 and runs FormCreate
+  AboutBox = new TAboutBox(Form1);
+  // A caption read from the language file before the box existed is handed over now.
+  if (!Form1->PendingAboutCaption.empty()) AboutBox->SetCaption(Form1->PendingAboutCaption);
+  FormResize = new TFormResize(Form1);
+  FormRegion = new TFormRegion();
+  FormRegion->OnRegionChosen = [](int32_t l, int32_t t, int32_t r, int32_t b) {
+    Form1->ShowCapturedRegion(l, t, r, b);
+  };
+  FormRegion->OnShowMainWindow = [] { Form1->setVisible(true); };
+}
+
+void DestroyApplicationForms() {
+  delete FormRegion;
+  FormRegion = nullptr;
+  delete Form1;  // owns the About box and the Resize dialog
+  AboutBox = nullptr;
+  FormResize = nullptr;
+}

@@ -1,0 +1,162 @@
+#pragma once
+#include <QIcon>
+#include <QMainWindow>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Graphics.h"
+#include "platform/ui/Actions.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ScrollBox.h"
+#include "platform/ui/StatusBar.h"
+#include "platform/ui/WindowBounds.h"
+
+class QMenuBar;
+class QToolBar;
+class TFormRegion;
+
+// The main window. Its handlers are defined in the folders they belong to (Form1*.cpp there).
+class TForm1 : public QMainWindow {
+  Q_OBJECT
+ public:
+  // Builds the designed window, then runs FormCreate.
+  TForm1();
+  ~TForm1() override;
+
+  // Designed components.
+  QToolBar* ToolBar1;
+  TToolButton *ToolButton2, *ToolButton3, *ToolButton4, *ToolButton6, *ToolButton7, *ToolButton8,
+      *ToolButton9;
+  TStatusBar* StatusBar1;
+  TScrollBox* ScrollBox1;
+  TImage* ImageDraw;
+  std::vector<QIcon> ImageList1;  // 12 images; 0 belongs to no action
+  TOpenPictureDialog OpenPictureDialog1;
+  TSavePictureDialog SavePictureDialog1;
+  TPrintDialog PrintDialog1;
+  TPrinterSetupDialog PrinterSetupDialog1;
+  QMenuBar* MainMenu1;
+
+  // ActionList1
+  TAction AOpen{"AOpen"}, ASave{"ASave"}, ASaveAs{"ASaveAs"}, APrint{"APrint"},
+      APrintSetup{"APrintSetup"}, AExit{"AExit"}, AContents{"AContents"}, AAbout{"AAbout"},
+      AUndo{"AUndo"}, ACut{"ACut"}, ACopy{"ACopy"}, APaste{"APaste"};
+
+  // MainMenu1, in order.
+  std::unique_ptr<TMenuItem> File1, Open, Save, SaveAs, N2, Print, PrintSetup, N1, Exit;
+  std::unique_ptr<TMenuItem> Edit1, Undo, N3, Cut, Copy, Paste;
+  std::unique_ptr<TMenuItem> Capture, MenuCaptureFullScreen, MenuCaptureActiveWindow,
+      MenuCaptureRegion;
+  std::unique_ptr<TMenuItem> Image, MenuResize, N4, Rotate1, RotateHorisontally1, RotateVertically1,
+      Rotate90CW1, Rotate90CCW1, MirrorX1, MirrorY1, MirrorXY1, Color1, RemoveColor, BlackWhite,
+      InvertColor, ExtraColor, RedMask, GreenMask, BlueMask, AddBrightness, AddDarkness, Blur1,
+      Sharpen1, Pixelize1, AddNoise;
+  std::unique_ptr<TMenuItem> Help1, Contents, About1, Language, MLangEnglish, MLangRussian;
+
+  // Outer frame bounds, as the settings file keeps them.
+  TWindowBounds Bounds{this};
+  std::string Caption() const;
+  void SetCaption(const std::string& caption);
+
+  // Start-up and shut-down.
+  void FormCreate();
+  void FormDestroy();
+
+  // Window-level input.
+  void FormKeyDown(int key);
+  void FormMouseWheelDown();
+  void FormMouseWheelUp();
+  void ImageDrawMouseMove(int x, int y);
+
+  // Application shell.
+  void AExitExecute();
+  void AAboutExecute();
+  void EnableImageCommands();
+  void ReadSettings();
+  void WriteSettings();
+  static std::string SettingsPath();
+
+  // Working picture, undo and clipboard.
+  void ShowPicture(const TBitmap& source);
+  void AUndoExecute();
+  void ACutExecute();
+  void ACopyExecute();
+  void APasteExecute();
+
+  // Picture files and printing.
+  void AOpenExecute();
+  void ASaveExecute();
+  void ASaveAsExecute();
+  void SavePictureDialog1TypeChange();
+  void APrintExecute();
+  void APrintSetupExecute();
+
+  // Capture.
+  void MenuCaptureFullScreenClick();
+  void MenuCaptureActiveWindowClick();
+  void MenuCaptureRegionClick();
+  void GrabScreenRect(TBitmap& target, const TRect& screenRect, const TRect& targetRect);
+  void ShowCaptureResult();
+  void ShowCapturedRegion(int32_t left, int32_t top, int32_t right, int32_t bottom);
+  void RegisterHotKeys();
+  void UnregisterHotKeys();
+  // The hot-key message: id 0, 1 or 2 runs a capture; anything else does nothing.
+  void ApplicationEvents1Message(int hotKeyId);
+
+  // Image menu.
+  void RotateHorisontally1Click();
+  void RotateVertically1Click();
+  void Rotate90CW1Click();
+  void Rotate90CCW1Click();
+  void MirrorX1Click();
+  void MirrorY1Click();
+  void MirrorXY1Click();
+  void RemoveColorClick();
+  void BlackWhiteClick();
+  void InvertColorClick();
+  void ExtraColorClick();
+  void RedMaskClick();
+  void GreenMaskClick();
+  void BlueMaskClick();
+  void AddBrightnessClick();
+  void AddDarknessClick();
+  void Blur1Click();
+  void Sharpen1Click();
+  void Pixelize1Click();
+  void AddNoiseClick();
+  void MenuResizeClick();
+  void ResizePicture(int width, int height, bool smooth);
+
+  // Language.
+  void LoadLanguage(const std::string& fileName);
+  void MLangEnglishClick();
+  void MLangRussianClick();
+  // The About box's caption read while the About box did not exist yet.
+  std::string PendingAboutCaption;
+
+  // Last active-window rectangle, kept from one capture to the next.
+  TRect ActiveWindowRect{};
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool event(QEvent* event) override;
+
+ private:
+  void BuildMenus();
+  void BuildToolBar();
+  void WireHandlers();
+  void TakeUndoSnapshot();
+  bool hotKeysRegistered_ = false;
+};
+
+// The four forms, set as the application creates them.
+class TAboutBox;
+class TFormResize;
+extern TForm1* Form1;
+extern TAboutBox* AboutBox;
+extern TFormResize* FormResize;
+extern TFormRegion* FormRegion;

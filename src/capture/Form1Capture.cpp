@@ -1,0 +1,157 @@
+// Capture handlers of the main window: full screen, active window, region, and the hot keys.
+#include <QThread>
+
+#include "app/Tolvane1.h"
+#include "capture/Region.h"
+#include "picture/PictureObjects.h"
+#include "platform/Canvas.h"
+#include "platform/ScreenPlatform.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/WindowFront.h"
+
+namespace {
+
+// The hot keys: id, key, and the line shown when another program holds it.
+struct HotKey {
+  int id;
+  unsigned key;
+  const char* warning;
+};
+const HotKey kHotKeys[3] = {
+    {0, 'F', "HotKey Combination \"Ctrl + Shift + F\" is used by another program \n"},
+    {1, 'A', "HotKey Combination \"Ctrl + Shift + A\" is used by another program \n"},
+    {2, 'R', "HotKey Combination \"Ctrl + Shift + R\" is used by another program \n"},
+};
+
+// Hides a window and makes sure the display has really taken it off the screen before the pause.
+void HideForGrab(QWidget* window) {
+  window->setVisible(false);
+  ScreenPlatform().Sync();
+  QThread::msleep(50);
+}
+
+}  // namespace
+
+void TForm1::GrabScreenRect(TBitmap& target, const TRect& screenRect, const TRect& targetRect) {
+  ScreenCanvas.Bound = true;
+  struct Unbind {
+    ~Unbind() { ScreenCanvas.Bound = false; }
+  } unbind;
+  ScreenPlatform().GrabScreenRect(target, screenRect, targetRect);
+}
+
+// The undo-snapshot rule of the captures: only a picture that came from a file is kept for Undo.
+static void CaptureSnapshot(TForm1& form) {
+  if (!form.OpenPictureDialog1.FileName.empty()) UndoBitmap->Assign(form.ImageDraw->Picture());
+}
+
+void TForm1::MenuCaptureFullScreenClick() {
+  CaptureSnapshot(*this);
+  TPoint screen = ScreenPlatform().ScreenSize();
+  WorkBitmap->SetWidth(screen.X);
+  WorkBitmap->SetHeight(screen.Y);
+  HideForGrab(this);
+  try {
+    GrabScreenRect(*WorkBitmap, Rect(0, 0, screen.X, screen.Y), Rect(0, 0, screen.X, screen.Y));
+  } catch (...) {
+    // A failed grab brings the window back with the picture it had.
+    BringWindowToFront(this);
+    throw;
+  }
+  ShowCaptureResult();
+}
+
+void TForm1::MenuCaptureActiveWindowClick() {
+  CaptureSnapshot(*this);
+  // With no foreground window the rectangle of the previous capture stays.
+  ScreenPlatform().ForegroundWindowRect(ActiveWindowRect);
+  const TRect r = ActiveWindowRect;
+  WorkBitmap->SetWidth(r.Right - r.Left);
+  WorkBitmap->SetHeight(r.Bottom - r.Top);
+  HideForGrab(this);
+  try {
+    GrabScreenRect(*WorkBitmap, r, Rect(0, 0, r.Right - r.Left, r.Bottom - r.Top));
+  } catch (...) {
+    BringWindowToFront(this);
+    throw;
+  }
+  ShowCaptureResult();
+}
+
+void TForm1::ShowCaptureResult() {
+  ShowPicture(*WorkBitmap);
+  OpenPictureDialog1.FileName.clear();
+  setVisible(true);
+  BringWindowToFront(this);
+  EnableImageCommands();
+}
+
+void TForm1::MenuCaptureRegionClick() {
+  CaptureSnapshot(*this);
+  HideForGrab(this);
+  TPoint screen = ScreenPlatform().ScreenSize();
+  ScreenBitmap->SetPixelFormat(TPixelFormat::pf24bit);
+  ScreenBitmap->SetWidth(screen.X);
+  ScreenBitmap->SetHeight(screen.Y);
+  try {
+    GrabScreenRect(*ScreenBitmap, Rect(0, 0, screen.X, screen.Y), Rect(0, 0, screen.X, screen.Y));
+  } catch (...) {
+    BringWindowToFront(this);
+    throw;
+  }
+  FormRegion->ShowFrozen(*ScreenBitmap);
+}
+
+void TForm1::ShowCapturedRegion(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  WorkBitmap->SetWidth(right - left);
+  WorkBitmap->SetHeight(bottom - top);
+  CopyRect(*WorkBitmap, Rect(0, 0, WorkBitmap->Width(), WorkBitmap->Height()), *ScreenBitmap,
+           Rect(left, top, right, bottom));
+  ShowCaptureResult();
+}
+
+void TForm1::RegisterHotKeys() {
+  IScreenPlatform& platform = ScreenPlatform();
+  platform.SetHotKeyHandler(
+      [this](int id) { RunGuarded([this, id] { ApplicationEvents1Message(id); }); });
+  bool registered[3];
+  bool unavailable = false;
+  for (const HotKey& k : kHotKeys) {
+    auto result = platform.RegisterHotKey(k.id, k.key);
+    registered[k.id] = result == IScreenPlatform::HotKeyResult::Registered;
+    unavailable = unavailable || result == IScreenPlatform::HotKeyResult::Unavailable;
+  }
+  hotKeysRegistered_ = true;
+  if (unavailable) {
+    // Without X11 no combination can be had; one plain sentence says so instead of three lines.
+    ShowMessage(platform.HotKeysUnavailableReason());
+    return;
+  }
+  for (const HotKey& k : kHotKeys)
+    if (!registered[k.id]) HotKeyWarning += k.warning;
+  if (!HotKeyWarning.empty()) ShowMessage(HotKeyWarning);
+}
+
+void TForm1::UnregisterHotKeys() {
+  for (const HotKey& k : kHotKeys) ScreenPlatform().UnregisterHotKey(k.id);
+  hotKeysRegistered_ = false;
+}
+
+void TForm1::ApplicationEvents1Message(int hotKeyId) {
+  // While a file or print dialog runs its own loop the hot keys do nothing.
+  if (PlatformDialogOpen()) return;
+  switch (hotKeyId) {
+    case 0:
+      MenuCaptureFullScreenClick();
+      break;
+    case 1:
+      MenuCaptureActiveWindowClick();
+      break;
+    case 2:
+      MenuCaptureRegionClick();
+      break;
+    default:
+      break;
+  }
+}

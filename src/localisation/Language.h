@@ -1,0 +1,25 @@
+#pragma once
+#include <string>
+#include <vector>
+
+// Language files: one section "Interface" whose keys name a text of the interface
+// ("AOpen->Caption", "OpenPictureDialog1->Filter", "Form Caption").
+
+// The 65 keys, in the order they are read and applied.
+const std::vector<std::string>& LanguageKeys();
+
+// The texts a language file replaces, reached by their keys.
+class ILanguageTarget {
+ public:
+  virtual ~ILanguageTarget() = default;
+  virtual std::string Text(const std::string& key) = 0;
+  virtual void SetText(const std::string& key, const std::string& value) = 0;
+};
+
+// Reads every key in order from section "Interface", the target's present text being the
+// default, and hands each value to the target as soon as it is read. A missing file or key leaves
+// the text as it was.
+void ApplyLanguageFile(const std::string& path, ILanguageTarget& target);
+
+// Language files live in "language/" below the current directory, not beside the executable.
+std::string LanguageFilePath(const std::string& fileName);

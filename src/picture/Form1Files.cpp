@@ -1,0 +1,87 @@
+// File menu handlers of the main window: Open, Save, Save As, the save dialog's type change, Print.
+#include "app/Tolvane1.h"
+#include "picture/PictureFiles.h"
+#include "picture/PictureObjects.h"
+#include "platform/NumberText.h"
+#include "platform/SysUtils.h"
+
+void TForm1::AOpenExecute() {
+  const std::string previousPath = OpenPictureDialog1.FileName;
+  if (!OpenPictureDialog1.Execute(this)) return;
+  try {
+    FileExtension = AnsiLowerCase(ExtractFileExt(OpenPictureDialog1.FileName));
+    TPictureType type = PictureTypeOf(FileExtension);
+    // The file is read into a bitmap of its own first, so that a failure changes nothing at all:
+    // neither the snapshot, nor the view, nor the current file path.
+    TBitmap loaded;
+    LoadPictureFile(OpenPictureDialog1.FileName, type, *JpegImage, loaded);
+    UndoBitmap->Swap(loaded);
+  } catch (...) {
+    OpenPictureDialog1.FileName = previousPath;
+    throw;
+  }
+  UndoBitmap->SetPixelFormat(TPixelFormat::pf24bit);
+  ShowPicture(*UndoBitmap);
+  PictureFileName = ExtractFileName(OpenPictureDialog1.FileName);
+  StatusBar1->SetPanelText(1, " " + PictureFileName + " " + IntToStr(ImageDraw->Width()) + " x " +
+                                  IntToStr(ImageDraw->Height()));
+  EnableImageCommands();
+}
+
+void TForm1::ASaveExecute() {
+  FileExtension = AnsiLowerCase(ExtractFileExt(OpenPictureDialog1.FileName));
+  TPictureType type = PictureTypeOf(FileExtension);
+  // With no file to write back to (after a capture, or a picture opened from an icon), Save asks
+  // for a name instead of silently writing nothing.
+  if (type != TPictureType::Jpeg && type != TPictureType::Bmp) {
+    ASaveAsExecute();
+    return;
+  }
+  UndoBitmap->Assign(ImageDraw->Picture());
+  SavePictureFile(OpenPictureDialog1.FileName, type, *JpegImage, *UndoBitmap);
+}
+
+void TForm1::ASaveAsExecute() {
+  const std::string& currentPath = OpenPictureDialog1.FileName;
+  if (!currentPath.empty()) {
+    SavePictureDialog1.FileName = currentPath;
+    FileExtension = AnsiLowerCase(ExtractFileExt(currentPath));
+    TPictureType type = PictureTypeOf(FileExtension);
+    if (type == TPictureType::Jpeg)
+      SavePictureDialog1.FilterIndex = 1;
+    else if (type == TPictureType::Bmp)
+      SavePictureDialog1.FilterIndex = 2;
+  } else {
+    SavePictureDialog1.FileName = "screenshot.jpg";
+    SavePictureDialog1.FilterIndex = 1;
+    FileExtension = ".jpg";
+  }
+  if (!SavePictureDialog1.Execute(this)) return;
+  UndoBitmap->Assign(ImageDraw->Picture());
+  std::string name = SavePictureDialog1.FileName;
+  FileExtension = AnsiLowerCase(ExtractFileExt(name));
+  // A name typed without an extension takes the one of the chosen type.
+  if (FileExtension.empty()) {
+    FileExtension = SavePictureDialog1.FilterIndex == 2 ? ".bmp" : ".jpg";
+    name += FileExtension;
+  }
+  SavePictureFile(name, PictureTypeOf(FileExtension), *JpegImage, *UndoBitmap);
+}
+
+void TForm1::SavePictureDialog1TypeChange() {
+  std::string text = SavePictureDialog1.FileNameText();
+  if (text.size() > 259) text.resize(259);
+  if (SavePictureDialog1.FilterIndex == 1)
+    text = ChangeFileExt(text, ".jpg");
+  else if (SavePictureDialog1.FilterIndex == 2)
+    text = ChangeFileExt(text, ".bmp");
+  SavePictureDialog1.SetFileNameText(text);
+}
+
+void TForm1::APrintExecute() {
+  PrintDialog1.Execute(this);
+}
+
+void TForm1::APrintSetupExecute() {
+  PrinterSetupDialog1.Execute(this);
+}

@@ -1,0 +1,9 @@
+#include "picture/JpegImage.h"
+
+#include "platform/JpegCodec.h"
+
+void TJPEGImage::LoadFromFile(const std::string& path) { LoadJpegFromFile(path, bitmap_); }
+
+void TJPEGImage::SaveToFile(const std::string& path) const {
+  SaveJpegToFile(bitmap_, path, CompressionQuality);
+}

@@ -1,0 +1,20 @@
+#pragma once
+#include <string>
+
+#include "picture/JpegImage.h"
+#include "platform/Graphics.h"
+
+// Picture file types, told by the lower-cased extension.
+enum class TPictureType { Jpeg, Bmp, Icon, Unknown };
+TPictureType PictureTypeOf(const std::string& lowerExtension);
+
+// Reads a picture file of a type Open knows into Out, as 24-bit rows. JPEG goes through the JPEG
+// object. Out is left as it was when reading fails.
+void LoadPictureFile(const std::string& path, TPictureType type, TJPEGImage& jpeg, TBitmap& out);
+
+// Writes Picture in the type of the name; the JPEG object encodes at quality 84.
+void SavePictureFile(const std::string& path, TPictureType type, TJPEGImage& jpeg,
+                     const TBitmap& picture);
+
+// The message for a name of a type that cannot be written.
+std::string UnsupportedSaveTypeMessage(const std::string& path);

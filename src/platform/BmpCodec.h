@@ -1,0 +1,22 @@
+#pragma once
+// Windows bitmap files: any common variant in, 24-bit uncompressed out.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/Graphics.h"
+
+// Decodes a BMP file held in memory into a 24-bit picture (pf24bit). Raises
+// EInvalidGraphic(kInvalidBitmapMessage) when the data is not a bitmap this reader accepts; out is
+// replaced only when decoding succeeds.
+void LoadBmpFromMemory(const uint8_t* data, size_t size, TBitmap& out);
+// As LoadBmpFromMemory; EFOpenError ("Cannot open file %s") when the file cannot be read.
+void LoadBmpFromFile(const std::string& path, TBitmap& out);
+
+// The picture as an uncompressed 24-bit bottom-up BMP file (BITMAPINFOHEADER, rows padded to
+// 4 bytes, no palette). Raises EInvalidGraphic(kInvalidBitmapMessage) for an empty picture, which
+// no bitmap reader accepts.
+std::string EncodeBmp(const TBitmap& bitmap);
+// Writes EncodeBmp's bytes so that a failure leaves any old file whole; EFCreateError
+// ("Cannot create file %s") when it cannot.
+void SaveBmpToFile(const TBitmap& bitmap, const std::string& path);

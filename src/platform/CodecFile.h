@@ -1,0 +1,19 @@
+#pragma once
+// Reading a picture file whole for the decoders. Internal to the codecs.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+// Larger than any file a picture within the size limits needs, with room for trailing data.
+inline constexpr size_t kMaxPictureFileBytes = size_t(2) << 30;
+
+struct PictureFileBytes {
+  enum class Status { kOk, kCannotOpen, kTooLarge };
+  Status status = Status::kCannotOpen;
+  std::unique_ptr<uint8_t[]> data;  // left uninitialised beyond size
+  size_t size = 0;
+};
+
+// Reads a regular file of at most kMaxPictureFileBytes straight into one buffer.
+PictureFileBytes ReadPictureFile(const std::string& path);

@@ -1,0 +1,328 @@
+#include "platform/DibReader.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#include "platform/Exceptions.h"
+
+namespace dib {
+namespace {
+
+enum Compression : uint32_t {
+  kRgb = 0,
+  kRle8 = 1,
+  kRle4 = 2,
+  kBitfields = 3,  // OS/2 2.x: Huffman 1-D
+  kAlphaBitfields = 6,
+};
+
+[[noreturn]] void Invalid() { throw EInvalidGraphic(kInvalidBitmapMessage); }
+
+using Palette = uint8_t[256][3];  // blue, green, red; entries the file lacks stay black
+
+// One colour channel given by a bit mask, scaled so that the channel's maximum becomes 255.
+class Channel {
+ public:
+  // False when the mask is not a single run of bits.
+  bool Init(uint32_t mask) {
+    mask_ = mask;
+    if (mask == 0) return true;
+    shift_ = std::countr_zero(mask);
+    // 64 bits, so that a full 32-bit mask does not wrap to 0 below.
+    uint64_t run = uint64_t(mask) >> shift_;
+    if ((run & (run + 1)) != 0) return false;
+    max_ = run;
+    lut_.clear();
+    if (max_ <= 0xFFFF) {
+      lut_.resize(max_ + 1);
+      for (uint64_t c = 0; c <= max_; ++c) lut_[c] = Scale(c);
+    }
+    return true;
+  }
+  uint8_t operator()(uint32_t value) const {
+    if (mask_ == 0) return 0;
+    uint64_t c = (value & mask_) >> shift_;
+    return lut_.empty() ? Scale(c) : lut_[c];
+  }
+  bool Empty() const { return mask_ == 0; }
+
+ private:
+  uint8_t Scale(uint64_t c) const { return uint8_t((c * 255 + max_ / 2) / max_); }
+
+  uint32_t mask_ = 0;
+  int shift_ = 0;
+  uint64_t max_ = 1;
+  std::vector<uint8_t> lut_;
+};
+
+struct Layout {
+  int64_t width = 0;
+  int64_t height = 0;  // always positive
+  bool topDown = false;
+  int bitCount = 0;
+  uint32_t compression = kRgb;
+  uint32_t masks[4] = {};  // red, green, blue, alpha
+};
+
+uint8_t* OutputRow(TBitmap& bitmap, const Layout& layout, int64_t fileRow) {
+  int64_t y = layout.topDown ? fileRow : layout.height - 1 - fileRow;
+  return bitmap.ScanLine(int32_t(y));
+}
+
+void DecodeIndexedRow(const uint8_t* src, int bitCount, int64_t count, const Palette& palette,
+                      uint8_t* dst) {
+  if (bitCount == 8) {
+    for (int64_t x = 0; x < count; ++x, dst += 3) std::memcpy(dst, palette[src[x]], 3);
+    return;
+  }
+  const int perByte = 8 / bitCount;
+  const unsigned mask = (1u << bitCount) - 1;
+  for (int64_t x = 0; x < count; ++x, dst += 3) {
+    int slot = int(x % perByte);
+    unsigned index = (src[x / perByte] >> (8 - bitCount * (slot + 1))) & mask;
+    std::memcpy(dst, palette[index], 3);
+  }
+}
+
+struct DirectChannels {
+  Channel red, green, blue, alpha;
+  bool plain32 = false;  // 8-8-8 in the low three bytes: copy bytes
+};
+
+void DecodeDirectRow(const uint8_t* src, int bitCount, int64_t count, const DirectChannels& ch,
+                     uint8_t* dst, uint8_t* alpha) {
+  if (bitCount == 24) {
+    std::memcpy(dst, src, size_t(count) * 3);
+    return;
+  }
+  if (ch.plain32 && !alpha) {
+    for (int64_t x = 0; x < count; ++x, dst += 3, src += 4) {
+      dst[0] = src[0];
+      dst[1] = src[1];
+      dst[2] = src[2];
+    }
+    return;
+  }
+  const int bytes = bitCount / 8;
+  for (int64_t x = 0; x < count; ++x, dst += 3, src += bytes) {
+    uint32_t v = bytes == 2 ? Read16(src) : Read32(src);
+    dst[0] = ch.blue(v);
+    dst[1] = ch.green(v);
+    dst[2] = ch.red(v);
+    if (alpha) alpha[x] = ch.alpha(v);
+  }
+}
+
+// RLE4 and RLE8. Every step consumes input and every write is bounded by the picture, so damaged
+// data can neither run away nor write outside; pixels it never reaches stay black.
+void DecodeRle(const uint8_t* p, const uint8_t* end, const Layout& layout, const Palette& palette,
+               TBitmap& bitmap) {
+  const bool four = layout.compression == kRle4;
+  const int64_t w = layout.width, h = layout.height;
+  int64_t x = 0, y = 0;
+  uint8_t* row = OutputRow(bitmap, layout, 0);
+  auto put = [&](unsigned index) {
+    if (x < w) std::memcpy(row + 3 * x, palette[index], 3);
+    ++x;
+  };
+  auto moveTo = [&](int64_t newY) {
+    y = newY;
+    if (y < h) row = OutputRow(bitmap, layout, y);
+  };
+  while (y < h && end - p >= 2) {
+    unsigned count = p[0], code = p[1];
+    p += 2;
+    if (count > 0) {
+      for (unsigned i = 0; i < count; ++i) put(four ? (i & 1 ? code & 15 : code >> 4) : code);
+    } else if (code == 0) {
+      x = 0;
+      moveTo(y + 1);
+    } else if (code == 1) {
+      break;
+    } else if (code == 2) {
+      if (end - p < 2) break;
+      x += p[0];
+      moveTo(y + p[1]);
+      p += 2;
+    } else {
+      // Absolute run of `code` pixels, padded to an even number of bytes.
+      size_t dataBytes = four ? (code + 1) / 2 : code;
+      size_t available = std::min<size_t>(dataBytes, size_t(end - p));
+      for (unsigned i = 0; i < code; ++i) {
+        size_t at = four ? i / 2 : i;
+        if (at >= available) break;
+        put(four ? (i & 1 ? p[at] & 15 : p[at] >> 4) : p[at]);
+      }
+      p += std::min<size_t>((dataBytes + 1) & ~size_t(1), size_t(end - p));
+    }
+  }
+}
+
+}  // namespace
+
+void DecodeDib(const DibSource& source, TBitmap& out, DibExtras* extras) {
+  const uint8_t* data = source.data;
+  const uint64_t size = source.size;
+  const uint64_t headerPos = source.headerPos;
+  if (headerPos > size || size - headerPos < 4) Invalid();
+  const uint8_t* header = data + headerPos;
+  const uint32_t headerSize = Read32(header);
+  const bool core = headerSize == 12;
+  const bool windows = headerSize == 40 || headerSize == 52 || headerSize == 56 ||
+                       headerSize == 108 || headerSize == 124;
+  // OS/2 2.x headers may stop after any field; the fields left out count as zero.
+  const bool os2v2 = !windows && headerSize >= 16 && headerSize <= 64;
+  if (!core && !windows && !os2v2) Invalid();
+  if (size - headerPos < headerSize) Invalid();
+  auto field32 = [&](uint32_t offset) -> uint32_t {
+    return offset + 4 <= headerSize ? Read32(header + offset) : 0;
+  };
+
+  Layout layout;
+  unsigned planes;
+  uint32_t colorsUsed = 0;
+  if (core) {
+    layout.width = Read16(header + 4);
+    layout.height = Read16(header + 6);
+    planes = Read16(header + 8);
+    layout.bitCount = Read16(header + 10);
+  } else {
+    layout.width = int32_t(Read32(header + 4));
+    layout.height = int32_t(Read32(header + 8));
+    planes = Read16(header + 12);
+    layout.bitCount = Read16(header + 14);
+    layout.compression = field32(16);
+    colorsUsed = field32(32);
+  }
+  if (planes != 1 || layout.width <= 0 || layout.height == 0) Invalid();
+  if (layout.height < 0) {
+    layout.topDown = true;
+    layout.height = -layout.height;  // 64-bit: INT32_MIN negates, and the size cap refuses it
+  }
+  if (source.icon) {
+    if (layout.topDown) Invalid();
+    layout.height /= 2;
+    if (layout.height == 0) Invalid();
+  }
+  if (!PictureSizeAllowed(layout.width, layout.height)) Invalid();
+  const int bpp = layout.bitCount;
+  if (bpp != 1 && bpp != 2 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
+    Invalid();
+
+  const uint32_t compression = layout.compression;
+  if (os2v2 && compression > kRle4) Invalid();  // OS/2 Huffman 1-D and RLE24
+  switch (compression) {
+    case kRgb:
+      break;
+    case kRle8:
+      if (bpp != 8 || source.icon) Invalid();
+      break;
+    case kRle4:
+      if (bpp != 4 || source.icon) Invalid();
+      break;
+    case kBitfields:
+    case kAlphaBitfields:
+      if (bpp != 16 && bpp != 32) Invalid();
+      break;
+    default:  // BI_JPEG, BI_PNG, and values no reader knows
+      Invalid();
+  }
+
+  // Colour masks: inside the larger headers, else right after a 40-byte header.
+  uint64_t tablesEnd = headerPos + headerSize;
+  uint32_t* masks = layout.masks;
+  if (compression == kBitfields || compression == kAlphaBitfields) {
+    const uint8_t* m = header + 40;
+    if (headerSize == 40) {
+      uint64_t bytes = compression == kAlphaBitfields ? 16 : 12;
+      if (size - tablesEnd < bytes) Invalid();
+      m = data + tablesEnd;
+      tablesEnd += bytes;
+      masks[3] = bytes == 16 ? Read32(m + 12) : 0;
+    } else {
+      masks[3] = headerSize >= 56 ? Read32(header + 52) : 0;
+    }
+    masks[0] = Read32(m);
+    masks[1] = Read32(m + 4);
+    masks[2] = Read32(m + 8);
+  } else if (bpp == 16) {
+    masks[0] = 0x7C00, masks[1] = 0x03E0, masks[2] = 0x001F;
+  } else if (bpp == 32) {
+    masks[0] = 0xFF0000, masks[1] = 0xFF00, masks[2] = 0xFF, masks[3] = 0xFF000000u;
+  }
+
+  DirectChannels channels;
+  if (bpp == 16 || bpp == 32) {
+    const uint32_t r = masks[0], g = masks[1], b = masks[2];
+    if (bpp == 16 && ((r | g | b) >> 16) != 0) Invalid();
+    if ((r & g) || (r & b) || (g & b)) Invalid();
+    if (!channels.red.Init(r) || !channels.green.Init(g) || !channels.blue.Init(b)) Invalid();
+    // Alpha matters for icons only; a mask that makes no sense just means no alpha.
+    uint32_t a = masks[3];
+    if (bpp == 16) a &= 0xFFFF;
+    if ((a & (r | g | b)) || !channels.alpha.Init(a)) channels.alpha.Init(0);
+    channels.plain32 = bpp == 32 && r == 0xFF0000 && g == 0xFF00 && b == 0xFF;
+  }
+
+  // The palette: never more than 256 entries, never more than what lies between the tables and
+  // the pixels, never read by the raw count.
+  Palette palette = {};
+  uint64_t pixelPos = source.pixelPos;
+  const uint64_t entrySize = core ? 3 : 4;
+  if (bpp <= 8) {
+    const uint64_t maxEntries = uint64_t(1) << bpp;
+    const uint64_t declared = colorsUsed ? colorsUsed : maxEntries;
+    if (declared > maxEntries) Invalid();
+    uint64_t limit = size;
+    if (source.pixelPos != kPixelsAfterTables) limit = std::min<uint64_t>(limit, source.pixelPos);
+    uint64_t fit = limit > tablesEnd ? (limit - tablesEnd) / entrySize : 0;
+    uint64_t count = std::min(declared, fit);
+    for (uint64_t i = 0; i < count; ++i) {
+      const uint8_t* e = data + tablesEnd + i * entrySize;
+      palette[i][0] = e[0];
+      palette[i][1] = e[1];
+      palette[i][2] = e[2];
+    }
+    if (source.pixelPos == kPixelsAfterTables) pixelPos = tablesEnd + declared * entrySize;
+  } else if (source.pixelPos == kPixelsAfterTables) {
+    // A packed DIB keeps its optional colour table even when the pixels do not use it.
+    pixelPos = tablesEnd + uint64_t(colorsUsed) * entrySize;
+  }
+  if (pixelPos < tablesEnd || pixelPos >= size) Invalid();
+
+  TBitmap bitmap(int32_t(layout.width), int32_t(layout.height));
+  bitmap.SetPixelFormat(TPixelFormat::pf24bit);
+  const int64_t w = layout.width, h = layout.height;
+  const uint64_t stride = ((uint64_t(w) * bpp + 31) / 32) * 4;
+  const bool wantAlpha = extras && source.icon && bpp == 32 && !channels.alpha.Empty();
+  std::vector<uint8_t> alpha;
+  if (wantAlpha) alpha.assign(size_t(w * h), 0);
+
+  if (compression == kRle8 || compression == kRle4) {
+    DecodeRle(data + pixelPos, data + size, layout, palette, bitmap);
+  } else {
+    for (int64_t i = 0; i < h; ++i) {
+      uint64_t rowPos = pixelPos + uint64_t(i) * stride;
+      if (rowPos >= size) break;  // cut short: the missing rows stay black
+      uint64_t present = std::min(stride, size - rowPos);
+      int64_t count = std::min<int64_t>(w, int64_t(present * 8 / bpp));
+      const uint8_t* src = data + rowPos;
+      uint8_t* dst = OutputRow(bitmap, layout, i);
+      if (bpp <= 8) {
+        DecodeIndexedRow(src, bpp, count, palette, dst);
+      } else {
+        int64_t y = layout.topDown ? i : h - 1 - i;
+        DecodeDirectRow(src, bpp, count, channels, dst, wantAlpha ? alpha.data() + y * w : nullptr);
+      }
+    }
+  }
+
+  if (extras) {
+    extras->pixelEnd = pixelPos + stride * uint64_t(h);
+    extras->alpha = std::move(alpha);
+  }
+  out.Swap(bitmap);
+}
+
+}  // namespace dib

@@ -1,0 +1,226 @@
+#include "platform/JpegCodec.h"
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+// clang-format off
+#include <jpeglib.h>
+#include <jerror.h>
+// clang-format on
+
+#include "platform/CodecFile.h"
+#include "platform/Exceptions.h"
+#include "platform/FileWrite.h"
+
+// libjpeg reports fatal errors through error_exit, which must not return. Ours longjmps back into
+// the small C-style step function that called libjpeg; those functions hold no objects with
+// destructors and change no local that is read after the jump, and no C++ exception ever passes
+// through libjpeg's C frames. The C++ side (allocation, exceptions) runs between the steps, and the
+// owner objects below release libjpeg's state on every path.
+
+namespace {
+
+struct ErrorTrap {
+  jpeg_error_mgr pub;  // first member: libjpeg hands back a pointer to it
+  std::jmp_buf jump;
+  long warnings;
+};
+
+constexpr int kMaxRowsPerCall = 16;
+
+}  // namespace
+
+extern "C" {
+
+[[noreturn]] static void JumpToTrap(j_common_ptr cinfo) {
+  std::longjmp(reinterpret_cast<ErrorTrap*>(cinfo->err)->jump, 1);
+}
+
+// Warnings (level < 0) are counted, never shown; trace messages are dropped.
+static void CountWarning(j_common_ptr cinfo, int level) {
+  if (level < 0) ++reinterpret_cast<ErrorTrap*>(cinfo->err)->warnings;
+}
+
+static void DropMessage(j_common_ptr) {}
+
+[[noreturn]] static void RaiseJpegError(j_common_ptr cinfo, int code) {
+  cinfo->err->msg_code = code;
+  (*cinfo->err->error_exit)(cinfo);
+  std::abort();  // error_exit never returns
+}
+
+// Progressive files may carry any number of scans, each costing a pass over the picture.
+static void LimitScans(j_common_ptr cinfo) {
+  if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kJpegMaxScans)
+    RaiseJpegError(cinfo, JERR_BAD_PROGRESSION);
+}
+
+}  // extern "C"
+
+namespace {
+
+void InstallTrap(ErrorTrap& trap) {
+  jpeg_std_error(&trap.pub);
+  trap.pub.error_exit = JumpToTrap;
+  trap.pub.emit_message = CountWarning;
+  trap.pub.output_message = DropMessage;
+  trap.warnings = 0;
+}
+
+struct Decoder {
+  jpeg_decompress_struct cinfo;
+  ErrorTrap trap;
+  jpeg_progress_mgr progress;
+  JSAMPARRAY cmykRow;  // in libjpeg's image pool; set for CMYK and YCCK files only
+
+  Decoder() : cinfo{}, trap{}, progress{}, cmykRow(nullptr) {}
+  // Safe on a zeroed or half-created object too.
+  ~Decoder() { jpeg_destroy_decompress(&cinfo); }
+  Decoder(const Decoder&) = delete;
+  Decoder& operator=(const Decoder&) = delete;
+};
+
+// Steps up to jpeg_start_decompress. Returns 0, or libjpeg's message code.
+int StartDecoding(Decoder* d, const uint8_t* data, size_t size) {
+  j_decompress_ptr cinfo = &d->cinfo;
+  InstallTrap(d->trap);
+  cinfo->err = &d->trap.pub;
+  if (setjmp(d->trap.jump)) return d->trap.pub.msg_code;
+  jpeg_create_decompress(cinfo);
+  cinfo->mem->max_memory_to_use = kJpegMaxMemory;
+  d->progress.progress_monitor = LimitScans;
+  cinfo->progress = &d->progress;
+  jpeg_mem_src(cinfo, data, static_cast<unsigned long>(size));
+  jpeg_read_header(cinfo, TRUE);
+  // Before libjpeg allocates anything sized by the picture, and before we do.
+  if (!PictureSizeAllowed(cinfo->image_width, cinfo->image_height))
+    RaiseJpegError(reinterpret_cast<j_common_ptr>(cinfo), JERR_IMAGE_TOO_BIG);
+  const bool cmyk = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
+  // Straight into the bitmap's blue-green-red rows; libjpeg has no CMYK-to-RGB conversion.
+  cinfo->out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
+  cinfo->scale_num = 1;
+  cinfo->scale_denom = 1;
+  cinfo->do_fancy_upsampling = TRUE;
+  cinfo->quantize_colors = FALSE;
+  cinfo->buffered_image = FALSE;
+  jpeg_start_decompress(cinfo);
+  if (cmyk) {
+    d->cmykRow = (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE,
+                                             cinfo->output_width * 4, 1);
+  }
+  return 0;
+}
+
+inline uint8_t MulDiv255(unsigned a, unsigned b) { return uint8_t((a * b + 127) / 255); }
+
+// Adobe's files (the ones with its marker) store CMYK inverted: 255 means no ink.
+void CmykToBgr(const uint8_t* src, JDIMENSION width, bool inverted, uint8_t* dst) {
+  const unsigned flip = inverted ? 0 : 255;
+  for (JDIMENSION x = 0; x < width; ++x, src += 4, dst += 3) {
+    unsigned c = src[0] ^ flip, m = src[1] ^ flip, y = src[2] ^ flip, k = src[3] ^ flip;
+    dst[0] = MulDiv255(y, k);
+    dst[1] = MulDiv255(m, k);
+    dst[2] = MulDiv255(c, k);
+  }
+}
+
+// Reads every row into the bitmap, then jpeg_finish_decompress, which may still fail. Returns 0,
+// or libjpeg's message code.
+int ReadRows(Decoder* d, TBitmap* bitmap) {
+  j_decompress_ptr cinfo = &d->cinfo;
+  if (setjmp(d->trap.jump)) return d->trap.pub.msg_code;
+  while (cinfo->output_scanline < cinfo->output_height) {
+    const JDIMENSION y = cinfo->output_scanline;
+    JDIMENSION got;
+    if (d->cmykRow) {
+      got = jpeg_read_scanlines(cinfo, d->cmykRow, 1);
+      if (got == 1)
+        CmykToBgr(d->cmykRow[0], cinfo->output_width, cinfo->saw_Adobe_marker,
+                  bitmap->ScanLine(int32_t(y)));
+    } else {
+      JSAMPROW rows[kMaxRowsPerCall];
+      JDIMENSION n = std::min<JDIMENSION>(cinfo->output_height - y, kMaxRowsPerCall);
+      for (JDIMENSION i = 0; i < n; ++i) rows[i] = bitmap->ScanLine(int32_t(y + i));
+      got = jpeg_read_scanlines(cinfo, rows, n);
+    }
+    if (got == 0) break;  // cannot happen with a memory source; never loop forever
+  }
+  jpeg_finish_decompress(cinfo);
+  return 0;
+}
+
+struct Encoder {
+  jpeg_compress_struct cinfo;
+  ErrorTrap trap;
+  unsigned char* buffer;  // jpeg_mem_dest's, grown with malloc
+  unsigned long size;
+
+  Encoder() : cinfo{}, trap{}, buffer(nullptr), size(0) {}
+  ~Encoder() {
+    jpeg_destroy_compress(&cinfo);
+    std::free(buffer);
+  }
+  Encoder(const Encoder&) = delete;
+  Encoder& operator=(const Encoder&) = delete;
+};
+
+int Encode(Encoder* e, const TBitmap* bitmap, int quality) {
+  j_compress_ptr cinfo = &e->cinfo;
+  InstallTrap(e->trap);
+  cinfo->err = &e->trap.pub;
+  if (setjmp(e->trap.jump)) return e->trap.pub.msg_code;
+  jpeg_create_compress(cinfo);
+  jpeg_mem_dest(cinfo, &e->buffer, &e->size);
+  cinfo->image_width = JDIMENSION(bitmap->Width());
+  cinfo->image_height = JDIMENSION(bitmap->Height());
+  cinfo->input_components = 3;
+  cinfo->in_color_space = JCS_EXT_BGR;
+  jpeg_set_defaults(cinfo);
+  jpeg_set_quality(cinfo, quality, TRUE);
+  jpeg_start_compress(cinfo, TRUE);
+  while (cinfo->next_scanline < cinfo->image_height) {
+    const JDIMENSION y = cinfo->next_scanline;
+    JSAMPROW rows[kMaxRowsPerCall];
+    JDIMENSION n = std::min<JDIMENSION>(cinfo->image_height - y, kMaxRowsPerCall);
+    // libjpeg only reads the rows; its prototype lacks the const.
+    for (JDIMENSION i = 0; i < n; ++i)
+      rows[i] = const_cast<uint8_t*>(bitmap->ScanLine(int32_t(y + i)));
+    if (jpeg_write_scanlines(cinfo, rows, n) == 0) break;
+  }
+  jpeg_finish_compress(cinfo);
+  return 0;
+}
+
+}  // namespace
+
+void LoadJpegFromMemory(const uint8_t* data, size_t size, TBitmap& out) {
+  auto decoder = std::make_unique<Decoder>();
+  if (int code = StartDecoding(decoder.get(), data, size)) throw EJPEG(code);
+  // Allocated (and zeroed) only once the size is known to be within the limits.
+  TBitmap bitmap(int32_t(decoder->cinfo.output_width), int32_t(decoder->cinfo.output_height));
+  bitmap.SetPixelFormat(TPixelFormat::pf24bit);
+  if (int code = ReadRows(decoder.get(), &bitmap)) throw EJPEG(code);
+  out.Swap(bitmap);
+}
+
+void LoadJpegFromFile(const std::string& path, TBitmap& out) {
+  PictureFileBytes file = ReadPictureFile(path);
+  if (file.status == PictureFileBytes::Status::kCannotOpen) throw EFOpenError(path);
+  if (file.status == PictureFileBytes::Status::kTooLarge) throw EJPEG(JERR_IMAGE_TOO_BIG);
+  LoadJpegFromMemory(file.data.get(), file.size, out);
+}
+
+std::string EncodeJpeg(const TBitmap& bitmap, int quality) {
+  auto encoder = std::make_unique<Encoder>();
+  if (int code = Encode(encoder.get(), &bitmap, quality)) throw EJPEG(code);
+  return std::string(reinterpret_cast<const char*>(encoder->buffer), encoder->size);
+}
+
+void SaveJpegToFile(const TBitmap& bitmap, const std::string& path, int quality) {
+  auto encoder = std::make_unique<Encoder>();
+  if (int code = Encode(encoder.get(), &bitmap, quality)) throw EJPEG(code);
+  std::string_view bytes(reinterpret_cast<const char*>(encoder->buffer), encoder->size);
+  if (!WriteFileReplacing(path, bytes)) throw EFCreateError(path);
+}

@@ -1,0 +1,28 @@
+#pragma once
+// JPEG files through libjpeg(-turbo). Every libjpeg failure becomes EJPEG carrying libjpeg's message
+// number ("JPEG error #%d"); corrupt-data warnings are not failures, so partly damaged files open.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/Graphics.h"
+
+// Guards against hostile files, on top of the picture size limits (reported as JERR_IMAGE_TOO_BIG).
+// More scans than this (real progressive files have about ten) is refused as JERR_BAD_PROGRESSION.
+inline constexpr int kJpegMaxScans = 100;
+// libjpeg's own working memory (a progressive file's coefficient buffer); beyond it libjpeg
+// fails with JERR_NO_BACKING_STORE.
+inline constexpr long kJpegMaxMemory = 1L << 30;
+
+// Decodes at full scale with fancy upsampling into a 24-bit picture (pf24bit): grey, YCbCr, RGB,
+// CMYK and YCCK files. out is replaced only when the whole file decoded, through
+// jpeg_finish_decompress.
+void LoadJpegFromMemory(const uint8_t* data, size_t size, TBitmap& out);
+// As LoadJpegFromMemory; EFOpenError ("Cannot open file %s") when the file cannot be read.
+void LoadJpegFromFile(const std::string& path, TBitmap& out);
+
+// A baseline JFIF file: libjpeg's defaults, then the quality (1..100) with baseline tables forced.
+std::string EncodeJpeg(const TBitmap& bitmap, int quality);
+// Writes EncodeJpeg's bytes so that a failure leaves any old file whole; EJPEG when libjpeg
+// refuses the picture, EFCreateError ("Cannot create file %s") when the file cannot be written.
+void SaveJpegToFile(const TBitmap& bitmap, const std::string& path, int quality);

@@ -1,0 +1,41 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "platform/Graphics.h"
+#include "platform/Types.h"
+
+// The screen as the capture commands see it. The program links the X11 back end (platform/x11);
+// window tests link the fake (platform/fake). CMake picks one; nothing here knows which.
+class IScreenPlatform {
+ public:
+  virtual ~IScreenPlatform() = default;
+
+  // Size of the primary screen in pixels.
+  virtual TPoint ScreenSize() = 0;
+
+  // Copies what the screen shows inside ScreenRect onto TargetRect of Target, one to one. Pixels of
+  // ScreenRect that lie off the screen come out as one fixed colour (black). Raises Exception when
+  // the screen cannot be read.
+  virtual void GrabScreenRect(TBitmap& target, const TRect& screenRect,
+                              const TRect& targetRect) = 0;
+
+  // The foreground window's outer rectangle (frame and caption included) in screen coordinates.
+  // False when there is no foreground window.
+  virtual bool ForegroundWindowRect(TRect& rect) = 0;
+
+  // Makes sure every request sent so far (a window unmapped, say) has reached the display.
+  virtual void Sync() = 0;
+
+  // Global hot keys: Ctrl+Shift with a key given by its virtual-key code ('F', 'A', 'R').
+  enum class HotKeyResult { Registered, HeldByAnotherProgram, Unavailable };
+  virtual HotKeyResult RegisterHotKey(int id, unsigned virtualKey) = 0;
+  virtual void UnregisterHotKey(int id) = 0;
+  // Called with the id of a registered hot key each time it is pressed.
+  virtual void SetHotKeyHandler(std::function<void(int id)> handler) = 0;
+  // Why hot keys cannot work on this display (empty when they can).
+  virtual std::string HotKeysUnavailableReason() = 0;
+};
+
+// The back end linked into this program.
+IScreenPlatform& ScreenPlatform();

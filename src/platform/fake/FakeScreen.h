@@ -1,0 +1,39 @@
+#pragma once
+#include <map>
+#include <set>
+
+#include "platform/ScreenPlatform.h"
+
+// A screen held in memory, for window tests: its pixels, the foreground window and the combinations
+// other programs hold are set by the test; hot-key presses are sent by the test.
+class FakeScreenPlatform : public IScreenPlatform {
+ public:
+  TBitmap Screen;      // what the screen shows
+  TRect Foreground{};  // the foreground window's rectangle
+  bool HasForeground = true;
+  std::set<unsigned> TakenKeys;  // keys other programs hold
+  bool Available = true;         // false: hot keys unavailable, as on a display without X11
+  std::map<int, unsigned> Registered;
+  int GrabCount = 0;
+  int SyncCount = 0;
+
+  TPoint ScreenSize() override { return {Screen.Width(), Screen.Height()}; }
+  void GrabScreenRect(TBitmap& target, const TRect& screenRect, const TRect& targetRect) override;
+  bool ForegroundWindowRect(TRect& rect) override;
+  void Sync() override { ++SyncCount; }
+  HotKeyResult RegisterHotKey(int id, unsigned virtualKey) override;
+  void UnregisterHotKey(int id) override { Registered.erase(id); }
+  void SetHotKeyHandler(std::function<void(int id)> handler) override {
+    handler_ = std::move(handler);
+  }
+  std::string HotKeysUnavailableReason() override;
+
+  // As if the user pressed the registered hot key with this id.
+  void Press(int id);
+  void Reset();
+
+ private:
+  std::function<void(int)> handler_;
+};
+
+FakeScreenPlatform& FakeScreen();

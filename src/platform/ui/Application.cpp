@@ -1,0 +1,61 @@
+#include "platform/ui/Application.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <exception>
+#include <new>
+
+#include "platform/Exceptions.h"
+
+namespace {
+
+TApplication theApplication;
+TMessageBoxHook messageBoxHook;
+
+void DefaultBox(TMessageKind kind, const std::string& caption, const std::string& text) {
+  QMessageBox box(kind == TMessageKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
+                  QString::fromStdString(caption), QString::fromStdString(text), QMessageBox::Ok,
+                  QApplication::activeWindow());
+  box.exec();
+}
+
+void Show(TMessageKind kind, const std::string& caption, const std::string& text) {
+  if (messageBoxHook)
+    messageBoxHook(kind, caption, text);
+  else
+    DefaultBox(kind, caption, text);
+}
+
+}  // namespace
+
+TApplication* Application = &theApplication;
+
+void SetMessageBoxHook(TMessageBoxHook hook) {
+  messageBoxHook = std::move(hook);
+}
+
+void ShowMessage(const std::string& text) {
+  Show(TMessageKind::Information, Application->Title, text);
+}
+
+void MessageBox(const std::string& text, const std::string& caption) {
+  Show(TMessageKind::Information, caption, text);
+}
+
+void ShowErrorBox(const std::string& message) {
+  Show(TMessageKind::Error, Application->Title, message);
+}
+
+void RunGuarded(const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (const Exception& e) {
+    ShowErrorBox(e.Message());
+  } catch (const std::bad_alloc&) {
+    ShowErrorBox("Out of memory");
+  } catch (const std::exception& e) {
+    ShowErrorBox(e.what());
+  } catch (...) {
+    ShowErrorBox("An unexpected error stopped the command");
+  }
+}

@@ -1,0 +1,21 @@
+#include "platform/x11/ActiveWindowChoice.h"
+
+namespace {
+
+constexpr uint32_t kNone = 0;
+constexpr uint32_t kPointerRoot = 1;
+
+ActiveWindowChoice WindowOrScreen(uint32_t window, uint32_t root) {
+  if (window == kNone || window == kPointerRoot || window == root) return {};
+  return {ActiveWindowChoice::Kind::Window, window};
+}
+
+}  // namespace
+
+ActiveWindowChoice ChooseActiveWindow(const FocusFacts& facts) {
+  // A running window manager keeps _NET_ACTIVE_WINDOW current, and it names the client window
+  // even while the focus sits on a frame or a helper window of the manager.
+  if (facts.windowManagerLive && facts.netActiveWindow)
+    return WindowOrScreen(*facts.netActiveWindow, facts.root);
+  return WindowOrScreen(facts.inputFocus, facts.root);
+}

@@ -1,0 +1,29 @@
+#pragma once
+#include <xcb/xcb.h>
+
+#include <optional>
+
+#include "platform/Types.h"
+#include "platform/x11/ActiveWindowChoice.h"
+
+// Asks the X server which window has the focus and where its frame lies.
+class X11ForegroundWindow {
+ public:
+  X11ForegroundWindow(xcb_connection_t* connection, xcb_window_t root);
+
+  FocusFacts Facts();
+
+  // The outer rectangle (border included) of the top-level window holding window: the child of
+  // the root reached by walking up the parents, which is the frame under a reparenting window
+  // manager. Root coordinates. Empty when the window no longer exists.
+  std::optional<TRect> FrameRect(xcb_window_t window);
+
+ private:
+  xcb_atom_t Atom(const char* name, xcb_atom_t& cache);
+  std::optional<xcb_window_t> WindowProperty(xcb_window_t window, xcb_atom_t property);
+
+  xcb_connection_t* c_;
+  xcb_window_t root_;
+  xcb_atom_t netActiveWindow_ = XCB_ATOM_NONE;
+  xcb_atom_t netSupportingWmCheck_ = XCB_ATOM_NONE;
+};

@@ -1,0 +1,53 @@
+#pragma once
+#include <xcb/xcb.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/ScreenPlatform.h"
+#include "platform/x11/X11ForegroundWindow.h"
+#include "platform/x11/X11HotKeys.h"
+#include "platform/x11/X11ScreenGrabber.h"
+
+// What the back end keeps on Qt's X connection. It lives while the application object does.
+struct X11Session {
+  X11Session(xcb_connection_t* connection, const xcb_screen_t* screen,
+             std::function<void(int)> dispatch);
+
+  xcb_connection_t* connection;
+  const xcb_screen_t* screen;
+  X11ScreenGrabber grabber;
+  X11ForegroundWindow foreground;
+  X11HotKeys hotKeys;
+};
+
+// The screen seam on an X11 display. Screen coordinates have their origin at the primary
+// screen's top-left corner; the root window's pixels outside it are still readable (other
+// monitors), pixels off the root window come out black.
+class X11ScreenPlatform final : public IScreenPlatform {
+ public:
+  X11ScreenPlatform() = default;
+  ~X11ScreenPlatform() override = default;
+
+  TPoint ScreenSize() override;
+  void GrabScreenRect(TBitmap& target, const TRect& screenRect, const TRect& targetRect) override;
+  bool ForegroundWindowRect(TRect& rect) override;
+  void Sync() override;
+  HotKeyResult RegisterHotKey(int id, unsigned virtualKey) override;
+  void UnregisterHotKey(int id) override;
+  void SetHotKeyHandler(std::function<void(int id)> handler) override;
+  std::string HotKeysUnavailableReason() override;
+
+  // The X side for the running application object; null when it does not run on X11.
+  X11Session* Session();
+  // Gives back the grabs and the shared memory while the X connection is still open.
+  void EndSession();
+
+ private:
+  std::unique_ptr<X11Session> session_;
+  std::function<void(int)> handler_;
+};
+
+// The one instance behind ScreenPlatform().
+X11ScreenPlatform& X11Platform();

@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include "platform/Canvas.h"
+#include "platform/Exceptions.h"
+#include "platform/Graphics.h"
+#include "support/TestSupport.h"
+
+using testing_support::MakeBitmap;
+using testing_support::PatternBitmap;
+using testing_support::SamePixels;
+
+TEST(Bitmap, RowsAreBgrPaddedToFourBytesWithRowZeroOnTop) {
+  for (int w : {0, 1, 2, 3, 4, 5, 7, 33}) {
+    TBitmap b(w, 2);
+    EXPECT_EQ(b.Stride() % 4, 0) << w;
+    EXPECT_GE(b.Stride(), 3 * w) << w;
+    EXPECT_LT(b.Stride(), 3 * w + 4) << w;
+  }
+  TBitmap b = MakeBitmap(2, 2, {0x112233, 0x445566, 0x778899, 0xAABBCC});
+  EXPECT_EQ(b.ScanLine(0)[0], 0x33);  // blue first
+  EXPECT_EQ(b.ScanLine(0)[1], 0x22);
+  EXPECT_EQ(b.ScanLine(0)[2], 0x11);
+  EXPECT_EQ(b.ScanLine(1)[3], 0xCC);
+  EXPECT_EQ(b.ScanLine(1) - b.ScanLine(0), b.Stride());
+}
+
+TEST(Bitmap, EmptyBitmapIsValid) {
+  TBitmap empty;
+  EXPECT_EQ(empty.Width(), 0);
+  EXPECT_EQ(empty.Height(), 0);
+  TBitmap copy;
+  copy.Assign(empty);
+  EXPECT_TRUE(copy.Empty());
+  TBitmap wide(5, 0);
+  EXPECT_EQ(wide.SizeInBytes(), 0u);
+}
+
+TEST(Bitmap, AssignCopiesSizePixelsAndFormatAndReusesMemory) {
+  TBitmap source = PatternBitmap(7, 5);
+  source.SetPixelFormat(TPixelFormat::pf24bit);
+  TBitmap target(7, 5);
+  const uint8_t* before = target.Bits();
+  target.Assign(source);
+  EXPECT_TRUE(SamePixels(source, target));
+  EXPECT_EQ(target.PixelFormat(), TPixelFormat::pf24bit);
+  EXPECT_EQ(target.Bits(), before) << "same size must not allocate";
+  // Later changes to the source do not reach the copy.
+  source.SetPixel(0, 0, 0x010203);
+  EXPECT_NE(target.Pixel(0, 0), source.Pixel(0, 0));
+}
+
+TEST(Bitmap, SizeLimitsRaiseAndLeaveTheBitmapAlone) {
+  TBitmap b(3, 3);
+  EXPECT_THROW(b.SetSize(70000, 1), EOutOfResources);
+  EXPECT_THROW(b.SetSize(40000, 40000), EOutOfResources);
+  EXPECT_EQ(b.Width(), 3);
+  EXPECT_EQ(b.Height(), 3);
+  EXPECT_TRUE(PictureSizeAllowed(65535, 4096));
+  EXPECT_FALSE(PictureSizeAllowed(65535, 4097));
+}
+
+TEST(CopyRect, UnscaledCopyMovesPixelsOneToOne) {
+  TBitmap src = PatternBitmap(5, 4);
+  TBitmap dst(5, 4);
+  CopyRect(dst, Rect(0, 0, 5, 4), src, Rect(0, 0, 5, 4));
+  EXPECT_TRUE(SamePixels(src, dst));
+}
+
+// Expected source pixel for each destination pixel, for a whole-picture copy onto itself.
+struct MirrorCase {
+  const char* name;
+  TRect dest, src;
+  int (*sx)(int x, int w);
+  int (*sy)(int y, int h);
+};
+
+TEST(CopyRect, MirroredRectanglesOntoTheSameBitmapReadTheSourceAsBefore) {
+  const MirrorCase cases[] = {
+      {"flip left-right",
+       {},
+       {},
+       [](int x, int w) { return w - 1 - x; },
+       [](int y, int) { return y; }},
+      {"flip top-bottom",
+       {},
+       {},
+       [](int x, int) { return x; },
+       [](int y, int h) { return h - 1 - y; }},
+  };
+  for (int w : {1, 2, 3, 5, 7, 33}) {
+    for (int h : {1, 2, 5}) {
+      for (int c = 0; c < 2; ++c) {
+        TBitmap b = PatternBitmap(w, h, uint32_t(w * 100 + h));
+        TBitmap before = b;
+        TRect dest = Rect(0, 0, w, h);
+        TRect src = c == 0 ? Rect(w, 0, 0, h) : Rect(0, h, w, 0);
+        CopyRect(b, dest, b, src);
+        TBitmap expected(w, h);
+        for (int y = 0; y < h; ++y)
+          for (int x = 0; x < w; ++x)
+            expected.SetPixel(x, y, before.Pixel(cases[c].sx(x, w), cases[c].sy(y, h)));
+        ASSERT_TRUE(SamePixels(expected, b)) << cases[c].name << " " << w << "x" << h;
+      }
+    }
+  }
+}
+
+TEST(CopyRect, MirrorHalfOfEvenWidthMakesThePictureSymmetric) {
+  TBitmap b = PatternBitmap(6, 3);
+  TBitmap before = b;
+  CopyRect(b, Rect(3, 0, 6, 3), b, Rect(3, 0, 0, 3));
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 6; ++x)
+      EXPECT_EQ(b.Pixel(x, y), before.Pixel(x < 3 ? x : 5 - x, y)) << x << "," << y;
+}
+
+TEST(CopyRect, NearestNeighbourStretchRepeatsPixels) {
+  TBitmap src = MakeBitmap(2, 1, {0xFF0000, 0x00FF00});
+  TBitmap dst(4, 2);
+  CopyRect(dst, Rect(0, 0, 4, 2), src, Rect(0, 0, 2, 1));
+  for (int y = 0; y < 2; ++y) {
+    EXPECT_EQ(dst.Pixel(0, y), src.Pixel(0, 0));
+    EXPECT_EQ(dst.Pixel(1, y), src.Pixel(0, 0));
+    EXPECT_EQ(dst.Pixel(2, y), src.Pixel(1, 0));
+    EXPECT_EQ(dst.Pixel(3, y), src.Pixel(1, 0));
+  }
+  // Shrinking takes every other pixel.
+  TBitmap wide = PatternBitmap(8, 2);
+  TBitmap half(4, 1);
+  StretchDraw(half, Rect(0, 0, 4, 1), wide);
+  for (int x = 0; x < 4; ++x) EXPECT_EQ(half.Pixel(x, 0), wide.Pixel(2 * x, 0));
+}
+
+TEST(CopyRect, PartsOutsideEitherBitmapAreClippedAway) {
+  TBitmap src = PatternBitmap(4, 4);
+  TBitmap dst = MakeBitmap(4, 4, {});
+  FillRect(dst, Rect(0, 0, 4, 4), 0x123456);
+  // Source rectangle reaching past the source's right and bottom edges.
+  CopyRect(dst, Rect(0, 0, 4, 4), src, Rect(2, 2, 6, 6));
+  EXPECT_EQ(dst.Pixel(0, 0), src.Pixel(2, 2));
+  EXPECT_EQ(dst.Pixel(1, 1), src.Pixel(3, 3));
+  EXPECT_EQ(dst.Pixel(2, 0), TColor(0x123456)) << "no source there: keeps its colour";
+  EXPECT_EQ(dst.Pixel(3, 3), TColor(0x123456));
+  // Destination partly off the bitmap.
+  TBitmap d2(3, 3);
+  CopyRect(d2, Rect(-1, -1, 3, 3), src, Rect(0, 0, 4, 4));
+  EXPECT_EQ(d2.Pixel(0, 0), src.Pixel(1, 1));
+  // Empty rectangles do nothing.
+  TBitmap d3 = d2;
+  CopyRect(d3, Rect(1, 1, 1, 3), src, Rect(0, 0, 4, 4));
+  EXPECT_TRUE(SamePixels(d2, d3));
+}
+
+TEST(Canvas, DrawAndFillRectClipToTheBitmap) {
+  TBitmap dst(4, 3);
+  TBitmap src = PatternBitmap(2, 2);
+  Draw(dst, 3, 2, src);
+  EXPECT_EQ(dst.Pixel(3, 2), src.Pixel(0, 0));
+  EXPECT_EQ(dst.Pixel(2, 2), TColor(0));
+  FillRect(dst, Rect(-5, -5, 2, 1), clWhite);
+  EXPECT_EQ(dst.Pixel(0, 0), clWhite);
+  EXPECT_EQ(dst.Pixel(1, 0), clWhite);
+  EXPECT_EQ(dst.Pixel(2, 0), TColor(0));
+  EXPECT_EQ(dst.Pixel(0, 1), TColor(0));
+}
+
+TEST(Canvas, FocusRectInvertsADottedOutlineAndTwiceRestores) {
+  TBitmap b = PatternBitmap(9, 7);
+  TBitmap before = b;
+  const TRect r = Rect(1, 1, 8, 6);
+  DrawFocusRect(b, r);
+  int changed = 0;
+  for (int y = 0; y < 7; ++y)
+    for (int x = 0; x < 9; ++x) {
+      bool onOutline =
+          (x == 1 || x == 7 || y == 1 || y == 5) && x >= 1 && x <= 7 && y >= 1 && y <= 5;
+      if (b.Pixel(x, y) != before.Pixel(x, y)) {
+        ++changed;
+        EXPECT_TRUE(onOutline) << x << "," << y;
+        EXPECT_EQ(b.Pixel(x, y), before.Pixel(x, y) ^ 0xFFFFFF);
+      }
+    }
+  // Dotted: about half of the 20 outline pixels, never all.
+  EXPECT_GT(changed, 5);
+  EXPECT_LT(changed, 20);
+  DrawFocusRect(b, r);
+  EXPECT_TRUE(SamePixels(before, b));
+  // One-pixel-high and empty rectangles: no pixel is inverted twice, nothing for empty.
+  DrawFocusRect(b, Rect(0, 3, 9, 4));
+  DrawFocusRect(b, Rect(0, 3, 9, 4));
+  DrawFocusRect(b, Rect(2, 2, 2, 5));
+  EXPECT_TRUE(SamePixels(before, b));
+}

@@ -1,0 +1,18 @@
+// Test main for window logic: the offscreen platform unless the X server fixture gives a display.
+#include <QApplication>
+#include <cstdlib>
+
+#include "support/TestSupport.h"
+
+int main(int argc, char** argv) {
+  if (!testing_support::UseFixtureDisplay())
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  else
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+  QApplication::setHighDpiScaleFactorRoundingPolicy(
+      Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+  setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
