@@ -1,6 +1,9 @@
 #pragma once
 #include <QIcon>
 #include <QMainWindow>
+#include <functional>
+#include <initializer_list>
+#include <utility>
 #include <memory>
 #include <string>
 #include <vector>
@@ -127,6 +130,13 @@ class TForm1 : public QMainWindow {
   void Pixelize1Click();
   void AddNoiseClick();
   void MenuResizeClick();
+  // The frames of the Image commands, each written once. A rule works in place on WorkBitmap,
+  // which starts as a copy of the working picture and is drawn back over it at the end.
+  void DrawOverCommand(const std::function<void(TBitmap& work)>& rule, bool takeSnapshot = true);
+  // A turn builds the new picture from the snapshot into WorkBitmap, which is then shown.
+  void TurnCommand(void (*turn)(const TBitmap& source, TBitmap& target));
+  // Flips and mirrors: rectangle copies of the view onto itself, given as (destination, source).
+  void CopyRectCommand(std::initializer_list<std::pair<TRect, TRect>> copies);
   void ResizePicture(int width, int height, bool smooth);
 
   // Language.

@@ -49,7 +49,9 @@ TEST(GrabPlan, CutsToTheBitmapAndTheRootWindow) {
     GrabPlan plan = PlanGrab(c.screen, c.target, c.origin, c.root, c.bitmap);
     EXPECT_EQ(plan.fill, c.fill) << c.name;
     EXPECT_EQ(plan.read, c.read) << c.name;
-    if (c.read.Width() > 0) EXPECT_EQ(plan.readAt, c.readAt) << c.name;
+    if (c.read.Width() > 0) {
+      EXPECT_EQ(plan.readAt, c.readAt) << c.name;
+    }
     EXPECT_EQ(plan.ReadsEverything(), c.read == c.fill) << c.name;
   }
 }

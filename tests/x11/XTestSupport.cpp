@@ -138,7 +138,7 @@ TBitmap XwdRoot() {
   const size_t pixels = size_t(headerSize) + 12 * size_t(ncolors);
   if (pixels + size_t(bytesPerLine) * height > xwd.size())
     throw std::runtime_error("xwd output is cut short");
-  TBitmap out(int32_t(width), int32_t(height));
+  TBitmap out(static_cast<int32_t>(width), static_cast<int32_t>(height));
   const int bytes = int(bitsPerPixel / 8);
   for (uint32_t y = 0; y < height; ++y)
     for (uint32_t x = 0; x < width; ++x) {

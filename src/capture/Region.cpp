@@ -1,0 +1,330 @@
+#include "capture/Region.h"
+
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRegion>
+#include <QScreen>
+#include <QTimer>
+#include <cstring>
+
+#include "platform/Canvas.h"
+#include "platform/ScreenPlatform.h"
+#include "platform/ui/Application.h"
+
+namespace RegionUnit {
+
+namespace {
+constexpr int32_t kStartMargin = 10;
+}
+
+int32_t MagnifierMargin = kStartMargin;
+int32_t MagnifierSize = 100;
+int32_t MagnifierX = kStartMargin;
+int32_t MagnifierY = kStartMargin;
+bool Selecting = false;
+int32_t AnchorX = 0;
+int32_t AnchorY = 0;
+TRect SelectionRect{};
+bool MagnifierMoved = false;
+std::string SizeLabel;
+
+}  // namespace RegionUnit
+
+using namespace RegionUnit;
+
+TBitmap MagnifierBox(const TBitmap& picture, int32_t centreX, int32_t centreY, int32_t size,
+                     bool crosshair) {
+  // A new bitmap is black, and the stretching copy leaves cells whose source lies off the picture
+  // as they are: the part of the square beyond the screen's edge shows black.
+  TBitmap box(size, size);
+  box.SetPixelFormat(TPixelFormat::pf24bit);
+  const int32_t r = kMagnifierReach;
+  CopyRect(box, Rect(0, 0, size, size), picture,
+           Rect(centreX - r, centreY - r, centreX + r, centreY + r));
+  if (crosshair) {
+    const int32_t mid = size / 2;
+    FillRect(box, Rect(mid, 0, mid + 1, size), clBlack);
+    FillRect(box, Rect(0, mid, size, mid + 1), clBlack);
+  }
+  return box;
+}
+
+TRect SelectionBetween(int32_t anchorX, int32_t anchorY, int32_t x, int32_t y) {
+  TRect r;
+  if (x > anchorX) {
+    r.Left = anchorX;
+    r.Right = x;
+  } else {
+    r.Left = x;
+    r.Right = anchorX;
+  }
+  if (y > anchorY) {
+    r.Top = anchorY;
+    r.Bottom = y;
+  } else {
+    r.Top = y;
+    r.Bottom = anchorY;
+  }
+  return r;
+}
+
+std::string SizeLabelText(const TRect& r) {
+  return std::to_string((r.Right - r.Left) / 2) + " x " + std::to_string((r.Bottom - r.Top) / 2);
+}
+
+TPoint SizeLabelPlace(const TRect& r) {
+  return {r.Left + (r.Right - r.Left) / 2, r.Top + (r.Bottom - r.Top) / 2};
+}
+
+namespace {
+
+// The bitmap's rows seen as an image, without copying.
+QImage RowsImage(const TBitmap& b) {
+  if (b.Empty()) return {};
+  return QImage(b.Bits(), b.Width(), b.Height(), b.Stride(), QImage::Format_BGR888);
+}
+
+bool SameRows(const TBitmap& a, const TBitmap& b) {
+  if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
+  for (int32_t y = 0; y < a.Height(); ++y)
+    if (std::memcmp(a.ScanLine(y), b.ScanLine(y), size_t(3) * size_t(a.Width())) != 0) return false;
+  return true;
+}
+
+}  // namespace
+
+QRect TFormRegion::LiveMarks::Area() const {
+  if (!shown) return {};
+  return QRect(boxAt, QSize(box.Width(), box.Height())) | labelRect;
+}
+
+bool TFormRegion::LiveMarks::SameAs(const LiveMarks& other) const {
+  return shown == other.shown && boxAt == other.boxAt && label == other.label &&
+         labelRect == other.labelRect && SameRows(box, other.box);
+}
+
+// The overlay plays the part of Image1 itself: it paints its own picture and then the live marks
+// in one paint, which an image control of its own underneath the marks would not allow.
+TFormRegion::TFormRegion(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+  setObjectName("FormRegion");
+  setWindowTitle("Region");
+  // A modal dialog of this program (About box, Resize dialog) may be up when the hot key shows
+  // the overlay; as the topmost modal window the overlay still gets the keyboard and Escape.
+  setWindowModality(Qt::ApplicationModal);
+  setCursor(Qt::CrossCursor);
+  setMouseTracking(true);
+  setFocusPolicy(Qt::StrongFocus);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setGeometry(347, 135, 467, 380);
+
+  // The timer runs only while the overlay is shown (showEvent / hideEvent), so an idle program
+  // never wakes for it.
+  Timer1 = new QTimer(this);
+  Timer1->setInterval(1);
+  connect(Timer1, &QTimer::timeout, this, [this] { RunGuarded([this] { Timer1Timer(); }); });
+}
+
+TRegionState TFormRegion::State() const {
+  if (!isVisible()) return TRegionState::Hidden;
+  return Selecting ? TRegionState::Selecting : TRegionState::Choosing;
+}
+
+void TFormRegion::ShowFrozen(const TBitmap& screenBitmap) {
+  const bool wasShown = isVisible();
+  // The picture takes the frozen screen's size, so its pixels are screen pixels whatever size the
+  // window manager gives the window.
+  picture_.Assign(screenBitmap);
+  picture_.SetPixelFormat(TPixelFormat::pf24bit);
+  // The new picture holds no frame drawn by this overlay. (Shown again by the hot key while
+  // selecting, the grabbed screen does show the old frame, but as plain pixels: inverting them
+  // again would be a guess about what the grab saw.)
+  frameDrawn_ = false;
+  if (!wasShown) {
+    Selecting = false;
+    leftPressed_ = false;
+    lastMove_ = QPoint(-1, -1);
+    // Cover the primary screen from its origin, panels included: overlay coordinates are then
+    // screen coordinates.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->geometry());
+  }
+  RepaintFromPicture();
+  showFullScreen();
+  raise();
+  activateWindow();
+}
+
+void TFormRegion::Image1MouseMove(int x, int y) {
+  if (!Selecting) {
+    AnchorX = x;
+    AnchorY = y;
+  } else {
+    const TRect old = SelectionRect;
+    if (frameDrawn_) DrawFocusRect(picture_, old);
+    SelectionRect = SelectionBetween(AnchorX, AnchorY, x, y);
+    DrawFocusRect(picture_, SelectionRect);
+    frameDrawn_ = true;
+    // Only the two outlines changed in the picture; the repaint wipes the live marks as well.
+    if (marks_.shown) update(marks_.Area());
+    marks_ = {};
+    RepaintFrame(old);
+    RepaintFrame(SelectionRect);
+  }
+
+  const TPoint screen = ScreenPlatform().ScreenSize();
+  const int32_t w = screen.X, h = screen.Y;
+  // Both tests run on every move and raise the flag even when the box is already in that corner.
+  if (x < w / 4 && y < h / 4) {
+    MagnifierX = w - (MagnifierMargin + MagnifierSize);
+    MagnifierY = h - (MagnifierMargin + MagnifierSize);
+    MagnifierMoved = true;
+  }
+  if (x > w / 4 && y > (3 * h) / 4) {
+    MagnifierX = MagnifierMargin;
+    MagnifierY = MagnifierMargin;
+    MagnifierMoved = true;
+  }
+  if (MagnifierMoved) {
+    MagnifierMoved = false;
+    RepaintFromPicture();
+  }
+}
+
+void TFormRegion::Image1Click() {
+  if (!Selecting) {
+    Selecting = true;
+    // The selection starts as the empty rectangle at the first corner. It draws no frame, so the
+    // first move removes nothing, and a second click without a move chooses an empty picture
+    // instead of whatever an earlier showing left here.
+    SelectionRect = Rect(AnchorX, AnchorY, AnchorX, AnchorY);
+    frameDrawn_ = true;
+    return;
+  }
+  Selecting = false;
+  hide();
+  if (OnRegionChosen)
+    OnRegionChosen(SelectionRect.Left, SelectionRect.Top, SelectionRect.Right,
+                   SelectionRect.Bottom);
+}
+
+void TFormRegion::FormKeyDown(int key) {
+  if (key != kKeyEscape) return;
+  hide();
+  Selecting = false;
+  if (OnShowMainWindow) OnShowMainWindow();
+}
+
+void TFormRegion::Timer1Timer() {
+  if (!isVisible()) return;
+  LiveMarks next;
+  next.shown = true;
+  next.boxAt = QPoint(MagnifierX, MagnifierY);
+  if (!Selecting) {
+    next.box = MagnifierBox(picture_, AnchorX, AnchorY, MagnifierSize, true);
+  } else {
+    next.box =
+        MagnifierBox(picture_, SelectionRect.Right, SelectionRect.Bottom, MagnifierSize, false);
+    SizeLabel = SizeLabelText(SelectionRect);
+    next.label = QString::fromStdString(SizeLabel);
+    const TPoint at = SizeLabelPlace(SelectionRect);
+    const QFontMetrics metrics(font());
+    next.labelRect = QRect(at.X, at.Y, metrics.horizontalAdvance(next.label), metrics.height());
+  }
+  // Only the marks' own area is repainted, and only when they changed.
+  if (next.SameAs(marks_)) return;
+  const QRect dirty = marks_.Area() | next.Area();
+  marks_ = std::move(next);
+  update(dirty);
+}
+
+void TFormRegion::RepaintFromPicture() {
+  marks_ = {};
+  update();
+}
+
+void TFormRegion::RepaintFrame(const TRect& r) {
+  if (r.Right <= r.Left || r.Bottom <= r.Top) return;
+  update(QRect(r.Left, r.Top, r.Width(), 1));
+  update(QRect(r.Left, r.Bottom - 1, r.Width(), 1));
+  update(QRect(r.Left, r.Top, 1, r.Height()));
+  update(QRect(r.Right - 1, r.Top, 1, r.Height()));
+}
+
+void TFormRegion::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  const QRect area = event->rect();
+  const QRect pictureRect(0, 0, picture_.Width(), picture_.Height());
+  const QRect shown = area & pictureRect;
+  if (!shown.isEmpty()) painter.drawImage(shown.topLeft(), RowsImage(picture_), shown);
+  // Only a window larger than the frozen screen has parts the picture does not reach.
+  for (const QRect& rest : QRegion(area).subtracted(QRegion(pictureRect)))
+    painter.fillRect(rest, palette().color(QPalette::Button));
+
+  // The live marks go over the picture, never into it.
+  if (!marks_.shown) return;
+  if (!marks_.box.Empty()) painter.drawImage(marks_.boxAt, RowsImage(marks_.box));
+  if (!marks_.label.isEmpty()) {
+    painter.fillRect(marks_.labelRect, Qt::white);
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.setFont(font());
+    painter.drawText(marks_.labelRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                     marks_.label);
+  }
+}
+
+void TFormRegion::mouseMoveEvent(QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
+  lastMove_ = p;
+  RunGuarded([&] { Image1MouseMove(p.x(), p.y()); });
+}
+
+void TFormRegion::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) leftPressed_ = true;
+}
+
+// A click is a left press and release on the overlay, counted at the release point.
+void TFormRegion::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton || !leftPressed_) return;
+  leftPressed_ = false;
+  const QPoint p = event->position().toPoint();
+  if (!rect().contains(p)) return;
+  RunGuarded([&] {
+    // The anchor must be the release point even when no move was reported there (the pointer
+    // did not move since the overlay appeared, or moves were merged).
+    if (p != lastMove_) {
+      lastMove_ = p;
+      Image1MouseMove(p.x(), p.y());
+    }
+    Image1Click();
+  });
+}
+
+void TFormRegion::keyPressEvent(QKeyEvent* event) {
+  // Letters and digits keep their codes; the other keys do nothing here.
+  int key = event->key() == Qt::Key_Escape ? kKeyEscape : (event->key() < 0x80 ? event->key() : 0);
+  RunGuarded([&] { FormKeyDown(key); });
+}
+
+void TFormRegion::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  Timer1->start();
+}
+
+void TFormRegion::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  Timer1->stop();
+  marks_ = {};
+  leftPressed_ = false;
+}
+
+// Closed by the window manager (Alt+F4, say) the overlay acts as on Escape; otherwise the main
+// window would stay hidden with nothing on the screen to bring it back.
+void TFormRegion::closeEvent(QCloseEvent* event) {
+  if (isVisible()) RunGuarded([this] { FormKeyDown(kKeyEscape); });
+  event->accept();
+}

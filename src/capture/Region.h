@@ -1,0 +1,110 @@
+#pragma once
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/Graphics.h"
+#include "platform/Types.h"
+
+class QTimer;
+
+// Module-level state of the Region unit. It is set up once and carried from one showing of the
+// overlay to the next: the magnifier's corner, the anchor and the selection survive a capture.
+namespace RegionUnit {
+
+extern int32_t MagnifierMargin;         // gap between the magnifier box and the screen's edges
+extern int32_t MagnifierSize;           // side of the square magnifier box
+extern int32_t MagnifierX, MagnifierY;  // the box's top-left corner on the screen
+extern bool Selecting;                  // false: choosing the first corner; true: it is fixed
+extern int32_t AnchorX, AnchorY;        // choosing: the pointer's last place; selecting: 1st corner
+extern TRect SelectionRect;             // normalised; Right and Bottom exclusive
+extern bool MagnifierMoved;             // the box was just put into a corner: repaint everything
+extern std::string SizeLabel;           // rebuilt at every tick while selecting
+
+// Half the side of the square the magnifier enlarges. Fixed: it does not follow MagnifierSize.
+inline constexpr int32_t kMagnifierReach = 10;
+// Key code of Escape as FormKeyDown receives it.
+inline constexpr int kKeyEscape = 27;
+
+}  // namespace RegionUnit
+
+// The magnifier box: the square [centre - 10, centre + 10) of picture stretched over size x size.
+// Source pixels outside the picture come out black. With crosshair, a black one-pixel line runs
+// down column size / 2 and along row size / 2.
+TBitmap MagnifierBox(const TBitmap& picture, int32_t centreX, int32_t centreY, int32_t size,
+                     bool crosshair);
+
+// The rectangle between the fixed corner and the pointer, normalised; a pointer level with the
+// corner gives zero width or height.
+TRect SelectionBetween(int32_t anchorX, int32_t anchorY, int32_t x, int32_t y);
+
+// The size label, "a x b", and its top-left corner: the rectangle's centre rounded toward the
+// top-left. Both numbers are the halves of the sides, the same halves that place the label.
+std::string SizeLabelText(const TRect& r);
+TPoint SizeLabelPlace(const TRect& r);
+
+enum class TRegionState { Hidden, Choosing, Selecting };
+
+// The region overlay: a frameless, always-on-top window over the primary screen showing the frozen
+// screen one to one. The user fixes one corner with a click and the opposite one with a second
+// click; Escape gives up. The overlay talks to the main window only through the two callbacks.
+class TFormRegion : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TFormRegion(QWidget* parent = nullptr);
+
+  // Shows the overlay over the primary screen with screenBitmap as its picture. Called while the
+  // overlay is already shown, the new picture replaces the old and the selection state carries on.
+  void ShowFrozen(const TBitmap& screenBitmap);
+
+  void FormKeyDown(int key);
+  void Image1MouseMove(int x, int y);
+  void Image1Click();
+  void Timer1Timer();
+
+  // The second click: the chosen rectangle of the frozen screen (Right and Bottom exclusive).
+  std::function<void(int32_t l, int32_t t, int32_t r, int32_t b)> OnRegionChosen;
+  // Escape: the main window comes back as it was.
+  std::function<void()> OnShowMainWindow;
+
+  // The overlay picture (Image1's own bitmap): the frozen screen plus the selection frame.
+  const TBitmap& Image1Picture() const { return picture_; }
+  TRegionState State() const;
+  QTimer* Timer1;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  // What the last tick drew over the window: the magnifier box and, while selecting, the label.
+  struct LiveMarks {
+    bool shown = false;
+    QPoint boxAt;
+    TBitmap box;
+    QString label;  // empty: no label
+    QRect labelRect;
+    QRect Area() const;
+    bool SameAs(const LiveMarks& other) const;
+  };
+
+  // The overlay repaints from its picture; the live marks vanish until the next tick.
+  void RepaintFromPicture();
+  void RepaintFrame(const TRect& r);
+
+  TBitmap picture_;
+  // Whether SelectionRect's frame is in the current picture, so that moving the frame never
+  // inverts pixels of a picture that holds no frame.
+  bool frameDrawn_ = false;
+  LiveMarks marks_;
+  bool leftPressed_ = false;
+  QPoint lastMove_{-1, -1};
+};

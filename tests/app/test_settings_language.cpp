@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+#include "app/About.h"
+#include "app/Forms.h"
+#include "platform/IniFiles.h"
+#include "support/FormFixture.h"
+#include "support/TestSupport.h"
+
+namespace fs = std::filesystem;
+using testing_support::ReadFileBytes;
+using testing_support::TempDir;
+using testing_support::WriteFileBytes;
+
+namespace {
+
+// Runs the program's start-up and shut-down in a folder of its own, with copies of the language
+// files below it and the settings file beside the test program removed before and after.
+class StartupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    settings = TForm1::SettingsPath();
+    fs::remove(settings);
+    fs::create_directories(dir.Path() / "language");
+    for (const char* f : {"english.ini", "russian.ini"})
+      fs::copy_file(fs::path(TOLVANE_SOURCE_DIR) / "language" / f, dir.Path() / "language" / f);
+    oldCwd = fs::current_path();
+    fs::current_path(dir.Path());
+    FakeScreen().Reset();
+    SetMessageBoxHook([this](TMessageKind, const std::string&, const std::string& text) { boxes.push_back(text); });
+  }
+  void TearDown() override {
+    if (Form1) DestroyApplicationForms();
+    fs::current_path(oldCwd);
+    fs::remove(settings);
+    SetMessageBoxHook(nullptr);
+  }
+  void Start() {
+    CreatePictureObjects();
+    CreateApplicationForms();
+  }
+  void Stop() {
+    RunGuarded([] { Form1->FormDestroy(); });
+    DestroyApplicationForms();
+  }
+  std::string Setting(const std::string& key) {
+    return TIniFile(settings).ReadString("Configuration", key, "<none>");
+  }
+
+  std::string settings;
+  TempDir dir;
+  fs::path oldCwd;
+  std::vector<std::string> boxes;
+};
+
+}  // namespace
+
+TEST_F(StartupTest, FirstStartUsesTheDesignAndExitWritesAllFiveKeys) {
+  Start();
+  EXPECT_EQ(Form1->Bounds.Left(), 237);
+  EXPECT_EQ(Form1->Bounds.Width(), 700);
+  EXPECT_TRUE(Form1->MLangEnglish->Checked());
+  EXPECT_EQ(Form1->Open->Caption(), "&Open ...");
+  Stop();
+  EXPECT_EQ(ReadFileBytes(settings).rfind("[Configuration]", 0), 0u);
+  EXPECT_EQ(Setting("Language"), "English");
+  EXPECT_EQ(Setting("Form Left"), "237");
+  EXPECT_EQ(Setting("Form Top"), "118");
+  EXPECT_EQ(Setting("Form Width"), "700");
+  EXPECT_EQ(Setting("Form Height"), "500");
+}
+
+TEST_F(StartupTest, SavedBoundsAreAppliedAsReadInAnyLetterCase) {
+  WriteFileBytes(settings, "[CONFIGURATION]\nform left=0x64\nForm Top=$64\nForm Width= -20\nForm Height=12px\n");
+  Start();
+  EXPECT_EQ(Form1->Bounds.Left(), 100);
+  EXPECT_EQ(Form1->Bounds.Top(), 100);
+  EXPECT_EQ(Form1->Bounds.Height(), 500) << "12px does not convert: the default stays";
+  Stop();
+}
+
+TEST_F(StartupTest, RussianAtStartThenEnglishAndBack) {
+  WriteFileBytes(settings, "[Configuration]\nLanguage=Russian\n");
+  Start();
+  EXPECT_TRUE(Form1->MLangRussian->Checked());
+  EXPECT_FALSE(Form1->MLangEnglish->Checked());
+  EXPECT_NE(Form1->Open->Caption(), "&Open ...");
+  EXPECT_NE(AboutBox->Caption(), "About Program") << "the About box gets the caption read before it existed";
+  EXPECT_EQ(Application->Title, "Tolvane 1.0");
+  Form1->MLangEnglish->Click();
+  EXPECT_EQ(Form1->Open->Caption(), "&Open ...");
+  EXPECT_EQ(AboutBox->Caption(), "About Program");
+  EXPECT_TRUE(Form1->MLangEnglish->Checked());
+  Form1->MLangRussian->Click();
+  Stop();
+  EXPECT_EQ(Setting("Language"), "Russian");
+}
+
+TEST_F(StartupTest, OtherLanguageValuesLoadNothing) {
+  WriteFileBytes(settings, "[Configuration]\nLanguage=english\n");
+  WriteFileBytes((dir.Path() / "language" / "english.ini").string(),
+                 "[Interface]\nAOpen->Caption=Changed\n");
+  Start();
+  EXPECT_EQ(Form1->Open->Caption(), "&Open ...") << "the comparison is case-sensitive";
+  EXPECT_TRUE(Form1->MLangEnglish->Checked());
+  Stop();
+  EXPECT_EQ(Setting("Language"), "English");
+}
+
+TEST_F(StartupTest, MissingFilesMoveTheMarkButKeepTheTexts) {
+  Start();
+  Form1->MLangRussian->Click();
+  const std::string russianOpen = Form1->Open->Caption();
+  fs::remove(dir.Path() / "language" / "english.ini");
+  Form1->MLangEnglish->Click();
+  EXPECT_EQ(Form1->Open->Caption(), russianOpen);
+  EXPECT_TRUE(Form1->MLangEnglish->Checked());
+  // Another working directory: nothing is found, the mark still moves.
+  fs::current_path(oldCwd);
+  fs::current_path("/");
+  Form1->MLangRussian->Click();
+  EXPECT_TRUE(Form1->MLangRussian->Checked());
+  EXPECT_EQ(Form1->Open->Caption(), russianOpen);
+  fs::current_path(dir.Path());
+  Form1->MLangEnglish->Click();
+  Stop();
+  EXPECT_EQ(Setting("Language"), "English");
+}
+
+TEST_F(StartupTest, TheWrittenLanguageIgnoresTheItemsCaptions) {
+  WriteFileBytes((dir.Path() / "language" / "english.ini").string(),
+                 "[interface]\nmlangenglish->caption=Английский\n");
+  Start();
+  EXPECT_EQ(Form1->MLangEnglish->Caption(), "Английский");
+  Stop();
+  EXPECT_EQ(Setting("Language"), "English");
+}
+
+TEST_F(StartupTest, AFailedSettingsWriteIsShownAndShutDownGoesOn) {
+  Start();
+  // A folder where the settings file should be makes the write fail, for root as well.
+  fs::create_directory(settings);
+  Stop();
+  fs::remove(settings);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0], "Unable to write to " + settings);
+}

@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/BmpCodec.h"
+#include "platform/JpegCodec.h"
+#include "support/FormFixture.h"
+#include "support/TestSupport.h"
+
+using testing_support::FormTest;
+using testing_support::PatternBitmap;
+using testing_support::ReadFileBytes;
+using testing_support::SamePixels;
+using testing_support::TempDir;
+using testing_support::WriteFileBytes;
+
+namespace {
+
+class FilesTest : public FormTest {
+ protected:
+  // The next file dialog answers with this name (and filter index), or cancels when empty.
+  void Answer(const std::string& name, int filterIndex = 0) {
+    SetFileDialogDriver([this, name, filterIndex](TFileDialog& d) {
+      offered.push_back({d.FileName, d.FilterIndex});
+      if (name.empty()) return false;
+      d.FileName = name;
+      if (filterIndex) d.FilterIndex = filterIndex;
+      return true;
+    });
+  }
+  struct Offer {
+    std::string name;
+    int filterIndex;
+  };
+  std::vector<Offer> offered;
+  TempDir dir;
+};
+
+}  // namespace
+
+TEST_F(FilesTest, OpenShowsThePictureWithNameAndSizeAndEnablesCommands) {
+  TBitmap picture = PatternBitmap(100, 70);
+  const std::string bmp = dir.File("A.Bmp");
+  SaveBmpToFile(picture, bmp);
+  Answer(bmp);
+  form->Open->Click();
+  EXPECT_TRUE(SamePixels(picture, Picture()));
+  EXPECT_TRUE(SamePixels(picture, *UndoBitmap)) << "Undo right after Open changes nothing";
+  EXPECT_EQ(form->StatusBar1->PanelText(1), " A.Bmp 100 x 70");
+  EXPECT_EQ(form->OpenPictureDialog1.FileName, bmp);
+  EXPECT_EQ(FileExtension, ".bmp");
+  EXPECT_TRUE(form->Save->Enabled());
+  EXPECT_TRUE(form->Image->Enabled());
+
+  const std::string jpg = dir.File("a.JPG");
+  SaveJpegToFile(PatternBitmap(1000, 700), jpg, 84);
+  Answer(jpg);
+  form->Open->Click();
+  EXPECT_EQ(form->StatusBar1->PanelText(1), " a.JPG 1000 x 700");
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(FilesTest, AFailedOpenChangesNothing) {
+  TBitmap picture = PatternBitmap(5, 4);
+  const std::string good = dir.File("good.bmp");
+  SaveBmpToFile(picture, good);
+  Answer(good);
+  form->Open->Click();
+  const std::string panel = form->StatusBar1->PanelText(1);
+
+  struct Case {
+    std::string name;
+    std::string bytes;
+    std::string message;
+  } cases[] = {
+      {dir.File("missing.jpg"), "", "Cannot open file " + dir.File("missing.jpg")},
+      {dir.File("junk.bmp"), "BMjunkjunkjunk", "Bitmap image is not valid"},
+      {dir.File("junk.jpg"), std::string("\xFF\xD8\xFF\xE0", 4) + "xx", "JPEG error #"},
+      {dir.File("notes.txt"), "hello", "Cannot open file " + dir.File("notes.txt")},
+  };
+  for (const auto& c : cases) {
+    if (!c.bytes.empty()) WriteFileBytes(c.name, c.bytes);
+    boxes.clear();
+    Answer(c.name);
+    form->Open->Click();
+    ASSERT_EQ(boxes.size(), 1u) << c.name;
+    EXPECT_EQ(boxes[0].text.rfind(c.message, 0), 0u) << boxes[0].text;
+    EXPECT_TRUE(SamePixels(picture, Picture())) << c.name;
+    EXPECT_TRUE(SamePixels(picture, *UndoBitmap)) << c.name;
+    EXPECT_EQ(form->StatusBar1->PanelText(1), panel);
+    EXPECT_EQ(form->OpenPictureDialog1.FileName, good) << "Save must not target the unreadable file";
+  }
+  // Cancel changes nothing either.
+  Answer("");
+  form->Open->Click();
+  EXPECT_EQ(form->OpenPictureDialog1.FileName, good);
+}
+
+TEST_F(FilesTest, SaveWritesBackToTheOpenedFileAndReplacesTheSnapshot) {
+  const std::string path = dir.File("pic.bmp");
+  SaveBmpToFile(PatternBitmap(6, 5), path);
+  Answer(path);
+  form->Open->Click();
+  form->InvertColor->Click();
+  TBitmap inverted = Picture();
+  form->Save->Click();
+  TBitmap back;
+  LoadBmpFromFile(path, back);
+  EXPECT_TRUE(SamePixels(inverted, back));
+  // Save replaced the snapshot: Undo keeps the inverted picture.
+  form->Undo->Click();
+  EXPECT_TRUE(SamePixels(inverted, Picture()));
+}
+
+TEST_F(FilesTest, SaveAfterACaptureAsksForANameInstead) {
+  ShowWithCommands(PatternBitmap(8, 8));
+  form->OpenPictureDialog1.FileName.clear();
+  Answer(dir.File("shot.bmp"), 2);
+  form->Save->Click();
+  ASSERT_EQ(offered.size(), 1u);
+  EXPECT_EQ(offered[0].name, "screenshot.jpg");
+  EXPECT_EQ(offered[0].filterIndex, 1);
+  TBitmap back;
+  LoadBmpFromFile(dir.File("shot.bmp"), back);
+  EXPECT_TRUE(SamePixels(Picture(), back));
+  EXPECT_TRUE(form->OpenPictureDialog1.FileName.empty()) << "Save As never changes the current path";
+}
+
+TEST_F(FilesTest, SaveAsOffersTheCurrentNameAndWritesByExtension) {
+  const std::string bmp = dir.File("opened.bmp");
+  SaveBmpToFile(PatternBitmap(40, 30), bmp);
+  Answer(bmp);
+  form->Open->Click();
+  const std::string jpg = dir.File("copy.jpeg");
+  Answer(jpg);
+  form->SaveAs->Click();
+  EXPECT_EQ(offered.back().name, bmp);
+  EXPECT_EQ(offered.back().filterIndex, 2);
+  TBitmap decoded;
+  LoadJpegFromFile(jpg, decoded);
+  EXPECT_EQ(decoded.Width(), 40);
+  EXPECT_EQ(decoded.Height(), 30);
+  EXPECT_EQ(form->OpenPictureDialog1.FileName, bmp);
+
+  // No extension: the chosen type's is added. Another extension: an error box, nothing written.
+  Answer(dir.File("plain"), 2);
+  form->SaveAs->Click();
+  EXPECT_EQ(access(dir.File("plain.bmp").c_str(), F_OK), 0);
+  EXPECT_NE(access(dir.File("plain").c_str(), F_OK), 0);
+  Answer(dir.File("picture.png"), 1);
+  form->SaveAs->Click();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].text.find("JPEG"), std::string::npos);
+  EXPECT_NE(access(dir.File("picture.png").c_str(), F_OK), 0);
+}
+
+TEST_F(FilesTest, TypeChangeRewritesTheTypedExtension) {
+  ShowWithCommands(PatternBitmap(4, 4));
+  std::vector<std::string> seen;
+  SetFileDialogDriver([&](TFileDialog& d) {
+    for (auto [text, index] : std::vector<std::pair<std::string, int>>{
+             {"shot.jpg", 2}, {"shot", 1}, {"", 2}, {"a.b.jpeg", 2}}) {
+      d.SetFileNameText(text);
+      d.FilterIndex = index;
+      d.TypeChanged();
+      seen.push_back(d.FileNameText());
+    }
+    return false;
+  });
+  form->SaveAs->Click();
+  EXPECT_EQ(seen, (std::vector<std::string>{"shot.bmp", "shot.jpg", ".bmp", "a.b.bmp"}));
+}
+
+TEST_F(FilesTest, AFailedSaveKeepsTheOldFile) {
+  const std::string path = dir.File("keep.bmp");
+  SaveBmpToFile(PatternBitmap(3, 3), path);
+  const std::string before = ReadFileBytes(path);
+  ASSERT_LT(before.size(), 200u);
+  // A file-size limit makes the write fail half-way, even for root.
+  signal(SIGXFSZ, SIG_IGN);
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  rlimit small = old;
+  small.rlim_cur = 200;
+  setrlimit(RLIMIT_FSIZE, &small);
+  ShowWithCommands(PatternBitmap(40, 40));
+  Answer(path, 2);
+  form->SaveAs->Click();
+  setrlimit(RLIMIT_FSIZE, &old);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "Cannot create file " + path);
+  EXPECT_EQ(ReadFileBytes(path), before);
+}
+
+TEST_F(FilesTest, PrintAndPrintSetupShowTheirDialogs) {
+  std::vector<std::string> shown;
+  SetPrintDialogDriver([&](const char* which) { shown.push_back(which); });
+  ShowWithCommands(PatternBitmap(2, 2));
+  form->Print->Click();
+  form->PrintSetup->Click();
+  EXPECT_EQ(shown, (std::vector<std::string>{"print", "setup"}));
+}

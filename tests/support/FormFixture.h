@@ -1,0 +1,55 @@
+#pragma once
+// A main window on the offscreen platform over the fake screen, with message boxes recorded
+// instead of shown. Header-only: the window tests link the window library themselves.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Tolvane1.h"
+#include "picture/PictureObjects.h"
+#include "platform/fake/FakeScreen.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Dialogs.h"
+
+namespace testing_support {
+
+struct RecordedBox {
+  TMessageKind kind;
+  std::string caption;
+  std::string text;
+};
+
+class FormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FakeScreen().Reset();
+    FakeScreen().Screen = PatternBitmap(64, 48, 7);
+    CreatePictureObjects();
+    boxes.clear();
+    SetMessageBoxHook([this](TMessageKind kind, const std::string& caption, const std::string& text) {
+      boxes.push_back({kind, caption, text});
+    });
+    SetFileDialogDriver(nullptr);
+    form = std::make_unique<TForm1>();
+  }
+  void TearDown() override {
+    form.reset();
+    SetMessageBoxHook(nullptr);
+    SetFileDialogDriver(nullptr);
+    SetPrintDialogDriver(nullptr);
+  }
+  // Shows a picture as a capture or Open would, and enables the picture commands.
+  void ShowWithCommands(const TBitmap& picture) {
+    form->ShowPicture(picture);
+    form->EnableImageCommands();
+  }
+  const TBitmap& Picture() const { return form->ImageDraw->Picture(); }
+
+  std::unique_ptr<TForm1> form;
+  std::vector<RecordedBox> boxes;
+};
+
+}  // namespace testing_support

@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QWidget>
+#include <string>
+
+#include "XTestSupport.h"
+#include "platform/x11/X11ScreenPlatform.h"
+
+namespace {
+
+std::string Trim(std::string s) {
+  while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
+  return s;
+}
+
+std::string Hex(unsigned long id) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "0x%lx", id);
+  return buf;
+}
+
+TRect Expected(const std::string& window) { return xtest::XwininfoRect(xtest::TopLevelOf(window)); }
+
+// A framed xlogo window under the fixture's window manager.
+class X11Foreground : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    REQUIRE_X11();
+    const QString title = QString("tolvane-foreground-%1").arg(QCoreApplication::applicationPid());
+    xlogo_.start("xlogo", {"-geometry", "200x150+100+120", "-title", title});
+    ASSERT_TRUE(xlogo_.waitForStarted()) << "xlogo did not start";
+    window_ = Trim(xtest::Run("xdotool search --sync --limit 1 --name '^" + title.toStdString() +
+                              "$'"));
+    ASSERT_FALSE(window_.empty());
+    xtest::Run("xdotool windowactivate --sync " + window_);
+  }
+  void TearDown() override {
+    if (xlogo_.state() != QProcess::NotRunning) {
+      xlogo_.kill();
+      xlogo_.waitForFinished();
+    }
+  }
+
+  QProcess xlogo_;
+  std::string window_;
+};
+
+TEST_F(X11Foreground, ActiveWindowRectIsItsFrame) {
+  TRect rect;
+  ASSERT_TRUE(X11Platform().ForegroundWindowRect(rect));
+  EXPECT_EQ(rect, Expected(window_));
+  // The frame's title bar makes it taller than the 150 pixels of the client.
+  EXPECT_GT(rect.Height(), 150);
+}
+
+// Partly off the screen: the full rectangle, not clipped to the screen.
+TEST_F(X11Foreground, WindowPartlyOffScreenKeepsItsFullRectangle) {
+  xtest::Run("xdotool windowmove --sync " + window_ + " -40 -30");
+  xtest::Pump(100);
+  TRect rect;
+  ASSERT_TRUE(X11Platform().ForegroundWindowRect(rect));
+  EXPECT_EQ(rect, Expected(window_));
+  EXPECT_LT(rect.Left, 0);
+  EXPECT_LT(rect.Top, 0);
+}
+
+// The program's own window, as when "Active Window" is chosen from its menu.
+TEST(X11ForegroundOwnWindow, OwnActiveWindowRectIsItsFrame) {
+  REQUIRE_X11();
+  QWidget widget;
+  widget.setWindowTitle("tolvane own window");
+  widget.setGeometry(400, 200, 220, 140);
+  widget.show();
+  widget.raise();
+  widget.activateWindow();
+  ASSERT_TRUE(xtest::PumpUntil([&] { return widget.isActiveWindow(); }));
+  TRect rect;
+  ASSERT_TRUE(X11Platform().ForegroundWindowRect(rect));
+  EXPECT_EQ(rect, Expected(Hex(widget.winId())));
+  const QRect frame = widget.frameGeometry();
+  EXPECT_EQ(rect, (TRect{frame.left(), frame.top(), frame.right() + 1, frame.bottom() + 1}));
+}
+
+}  // namespace
