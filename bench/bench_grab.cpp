@@ -44,8 +44,12 @@ void GrabWithOurPath(benchmark::State& state, bool shm) {
   state.SetLabel(SizeLabel(size));
 }
 
-void BM_GrabOursShm(benchmark::State& state) { GrabWithOurPath(state, true); }
-void BM_GrabOursGetImage(benchmark::State& state) { GrabWithOurPath(state, false); }
+void BM_GrabOursShm(benchmark::State& state) {
+  GrabWithOurPath(state, true);
+}
+void BM_GrabOursGetImage(benchmark::State& state) {
+  GrabWithOurPath(state, false);
+}
 
 void BM_ShmTransferOnly(benchmark::State& state) {
   X11Session* session = X11Platform().Session();

@@ -105,6 +105,8 @@ TForm1::TForm1() {
   ImageDraw->setObjectName("ImageDraw");
   ImageDraw->resize(688, 401);
   ScrollBox1->SetContent(ImageDraw);
+  // The wheel belongs to the window wherever the pointer is over the view.
+  ScrollBox1->viewport()->installEventFilter(this);
   StatusBar1 = new TStatusBar(central, {100, 150}, 19);
   StatusBar1->setObjectName("StatusBar1");
   layout->addWidget(ScrollBox1, 1);
@@ -357,6 +359,14 @@ void TForm1::wheelEvent(QWheelEvent* event) {
 void TForm1::closeEvent(QCloseEvent* event) {
   // Closing ends the program without a question; an unsaved picture is discarded.
   event->accept();
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() == QEvent::Wheel && watched == ScrollBox1->viewport()) {
+    wheelEvent(static_cast<QWheelEvent*>(e));
+    return true;
+  }
+  return QMainWindow::eventFilter(watched, e);
 }
 
 bool TForm1::event(QEvent* e) {

@@ -74,7 +74,8 @@ TRect SelectionBetween(int32_t anchorX, int32_t anchorY, int32_t x, int32_t y) {
 }
 
 std::string SizeLabelText(const TRect& r) {
-  return std::to_string((r.Right - r.Left) / 2) + " x " + std::to_string((r.Bottom - r.Top) / 2);
+  // The size the picture will have: halves here would read as a wrong size to the user.
+  return std::to_string(r.Right - r.Left) + " x " + std::to_string(r.Bottom - r.Top);
 }
 
 TPoint SizeLabelPlace(const TRect& r) {

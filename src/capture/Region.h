@@ -12,6 +12,7 @@ class QTimer;
 
 // Module-level state of the Region unit. It is set up once and carried from one showing of the
 // overlay to the next: the magnifier's corner, the anchor and the selection survive a capture.
+// No drawing surface on the screen is kept: the overlay paints the live marks over its own picture.
 namespace RegionUnit {
 
 extern int32_t MagnifierMargin;         // gap between the magnifier box and the screen's edges
@@ -40,8 +41,8 @@ TBitmap MagnifierBox(const TBitmap& picture, int32_t centreX, int32_t centreY, i
 // corner gives zero width or height.
 TRect SelectionBetween(int32_t anchorX, int32_t anchorY, int32_t x, int32_t y);
 
-// The size label, "a x b", and its top-left corner: the rectangle's centre rounded toward the
-// top-left. Both numbers are the halves of the sides, the same halves that place the label.
+// The size label, "width x height" of the picture the selection gives, and its top-left corner:
+// the rectangle's centre rounded toward the top-left.
 std::string SizeLabelText(const TRect& r);
 TPoint SizeLabelPlace(const TRect& r);
 

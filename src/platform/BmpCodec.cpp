@@ -1,10 +1,16 @@
 #include "platform/BmpCodec.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <memory>
 #include <new>
+#include <string>
 #include <string_view>
 
-#include "platform/CodecFile.h"
 #include "platform/DibReader.h"
 #include "platform/Exceptions.h"
 #include "platform/FileWrite.h"
@@ -58,9 +64,10 @@ void EncodeInto(const TBitmap& bitmap, uint8_t* file, uint64_t total) {
   }
 }
 
-}  // namespace
+// The file header, then the DIB's. Only the first min(size, kPrefixBytes) bytes need be present.
+constexpr size_t kPrefixBytes = kFileHeaderBytes + dib::kTablesMaxBytes;
 
-void LoadBmpFromMemory(const uint8_t* data, size_t size, TBitmap& out) {
+dib::DibPlan ParseBmp(const uint8_t* data, size_t size) {
   if (!data || size < kFileHeaderBytes + 4 || data[0] != 'B' || data[1] != 'M')
     throw EInvalidGraphic(kInvalidBitmapMessage);
   dib::DibSource source;
@@ -68,15 +75,83 @@ void LoadBmpFromMemory(const uint8_t* data, size_t size, TBitmap& out) {
   source.size = size;
   source.headerPos = kFileHeaderBytes;
   source.pixelPos = dib::Read32(data + 10);  // bfSize and the reserved fields are ignored
-  dib::DecodeDib(source, out);
+  return dib::ParseDib(source);
+}
+
+// Reads everything to the end or the first error; returns the bytes read.
+size_t ReadAt(int fd, uint8_t* buffer, size_t want, uint64_t offset) {
+  size_t done = 0;
+  while (done < want) {
+    ssize_t n = ::pread(fd, buffer + done, want - done, off_t(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += size_t(n);
+  }
+  return done;
+}
+
+// Pixel data read straight from the file a block at a time, so that no copy of the whole file is
+// ever held. What cannot be read counts as missing.
+class FilePixels : public dib::PixelSource {
+ public:
+  FilePixels(int fd, uint64_t start, uint64_t length, size_t reserve)
+      : fd_(fd), start_(start), length_(length) {
+    Reserve(reserve);
+  }
+  size_t Fetch(uint64_t offset, size_t want, const uint8_t** bytes) override {
+    if (offset >= length_) return 0;
+    want = size_t(std::min<uint64_t>(want, length_ - offset));
+    Reserve(want);
+    *bytes = buffer_.get();
+    return ReadAt(fd_, buffer_.get(), want, start_ + offset);
+  }
+
+ private:
+  void Reserve(size_t bytes) {
+    if (bytes <= capacity_) return;
+    buffer_.reset(new (std::nothrow) uint8_t[bytes]);
+    if (!buffer_) {
+      capacity_ = 0;
+      throw EOutOfResources("Not enough memory to read " + std::to_string(bytes) + " bytes");
+    }
+    capacity_ = bytes;
+  }
+
+  int fd_;
+  uint64_t start_, length_;
+  std::unique_ptr<uint8_t[]> buffer_;
+  size_t capacity_ = 0;
+};
+
+struct FileCloser {
+  int fd;
+  ~FileCloser() { ::close(fd); }
+};
+
+}  // namespace
+
+void LoadBmpFromMemory(const uint8_t* data, size_t size, TBitmap& out) {
+  dib::DibPlan plan = ParseBmp(data, size);
+  // Once the headers pass, decoding cannot fail, so out is decoded into in place: its memory
+  // is reused rather than a fresh picture faulted in.
+  dib::MemoryPixels pixels(data + plan.pixelPos, size_t(plan.pixelBytes));
+  dib::DecodeDibPixels(plan, pixels, out);
 }
 
 void LoadBmpFromFile(const std::string& path, TBitmap& out) {
-  PictureFileBytes file = ReadPictureFile(path);
-  if (file.status == PictureFileBytes::Status::kCannotOpen) throw EFOpenError(path);
-  if (file.status == PictureFileBytes::Status::kTooLarge)
-    throw EInvalidGraphic(kInvalidBitmapMessage);
-  LoadBmpFromMemory(file.data.get(), file.size, out);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw EFOpenError(path);
+  FileCloser closer{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) throw EFOpenError(path);
+  uint8_t prefix[kPrefixBytes];
+  const size_t wanted = size_t(std::min<uint64_t>(uint64_t(st.st_size), kPrefixBytes));
+  const size_t got = ReadAt(fd, prefix, wanted, 0);
+  // A file that shrank meanwhile ends where reading stopped.
+  const uint64_t size = got < wanted ? got : uint64_t(st.st_size);
+  dib::DibPlan plan = ParseBmp(prefix, size_t(size));
+  FilePixels pixels(fd, plan.pixelPos, plan.pixelBytes, plan.rle ? 0 : dib::RowChunkBytes(plan));
+  dib::DecodeDibPixels(plan, pixels, out);
 }
 
 std::string EncodeBmp(const TBitmap& bitmap) {

@@ -1,10 +1,10 @@
 #include "platform/CodecFile.h"
 
-#include <cerrno>
 #include <fcntl.h>
-#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <new>
 
 namespace {
 

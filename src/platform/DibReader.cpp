@@ -1,6 +1,5 @@
 #include "platform/DibReader.h"
 
-#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -17,56 +16,17 @@ enum Compression : uint32_t {
   kAlphaBitfields = 6,
 };
 
-[[noreturn]] void Invalid() { throw EInvalidGraphic(kInvalidBitmapMessage); }
+// Uncompressed rows are fetched this many bytes at a time (at least one row).
+constexpr size_t kChunkBytes = 256 * 1024;
 
-using Palette = uint8_t[256][3];  // blue, green, red; entries the file lacks stay black
+[[noreturn]] void Invalid() {
+  throw EInvalidGraphic(kInvalidBitmapMessage);
+}
 
-// One colour channel given by a bit mask, scaled so that the channel's maximum becomes 255.
-class Channel {
- public:
-  // False when the mask is not a single run of bits.
-  bool Init(uint32_t mask) {
-    mask_ = mask;
-    if (mask == 0) return true;
-    shift_ = std::countr_zero(mask);
-    // 64 bits, so that a full 32-bit mask does not wrap to 0 below.
-    uint64_t run = uint64_t(mask) >> shift_;
-    if ((run & (run + 1)) != 0) return false;
-    max_ = run;
-    lut_.clear();
-    if (max_ <= 0xFFFF) {
-      lut_.resize(max_ + 1);
-      for (uint64_t c = 0; c <= max_; ++c) lut_[c] = Scale(c);
-    }
-    return true;
-  }
-  uint8_t operator()(uint32_t value) const {
-    if (mask_ == 0) return 0;
-    uint64_t c = (value & mask_) >> shift_;
-    return lut_.empty() ? Scale(c) : lut_[c];
-  }
-  bool Empty() const { return mask_ == 0; }
+using Palette = uint8_t[256][3];
 
- private:
-  uint8_t Scale(uint64_t c) const { return uint8_t((c * 255 + max_ / 2) / max_); }
-
-  uint32_t mask_ = 0;
-  int shift_ = 0;
-  uint64_t max_ = 1;
-  std::vector<uint8_t> lut_;
-};
-
-struct Layout {
-  int64_t width = 0;
-  int64_t height = 0;  // always positive
-  bool topDown = false;
-  int bitCount = 0;
-  uint32_t compression = kRgb;
-  uint32_t masks[4] = {};  // red, green, blue, alpha
-};
-
-uint8_t* OutputRow(TBitmap& bitmap, const Layout& layout, int64_t fileRow) {
-  int64_t y = layout.topDown ? fileRow : layout.height - 1 - fileRow;
+uint8_t* OutputRow(TBitmap& bitmap, const DibPlan& plan, int64_t fileRow) {
+  int64_t y = plan.topDown ? fileRow : plan.height - 1 - fileRow;
   return bitmap.ScanLine(int32_t(y));
 }
 
@@ -85,18 +45,13 @@ void DecodeIndexedRow(const uint8_t* src, int bitCount, int64_t count, const Pal
   }
 }
 
-struct DirectChannels {
-  Channel red, green, blue, alpha;
-  bool plain32 = false;  // 8-8-8 in the low three bytes: copy bytes
-};
-
-void DecodeDirectRow(const uint8_t* src, int bitCount, int64_t count, const DirectChannels& ch,
-                     uint8_t* dst, uint8_t* alpha) {
-  if (bitCount == 24) {
+void DecodeDirectRow(const uint8_t* src, const DibPlan& plan, int64_t count, uint8_t* dst,
+                     uint8_t* alpha) {
+  if (plan.bitCount == 24) {
     std::memcpy(dst, src, size_t(count) * 3);
     return;
   }
-  if (ch.plain32 && !alpha) {
+  if (plan.plain32 && !alpha) {
     for (int64_t x = 0; x < count; ++x, dst += 3, src += 4) {
       dst[0] = src[0];
       dst[1] = src[1];
@@ -104,31 +59,67 @@ void DecodeDirectRow(const uint8_t* src, int bitCount, int64_t count, const Dire
     }
     return;
   }
-  const int bytes = bitCount / 8;
+  const int bytes = plan.bitCount / 8;
   for (int64_t x = 0; x < count; ++x, dst += 3, src += bytes) {
     uint32_t v = bytes == 2 ? Read16(src) : Read32(src);
-    dst[0] = ch.blue(v);
-    dst[1] = ch.green(v);
-    dst[2] = ch.red(v);
-    if (alpha) alpha[x] = ch.alpha(v);
+    dst[0] = plan.blue(v);
+    dst[1] = plan.green(v);
+    dst[2] = plan.red(v);
+    if (alpha) alpha[x] = plan.alpha(v);
   }
+}
+
+int64_t RowsPerChunk(const DibPlan& plan) {
+  return int64_t(std::max<uint64_t>(1, kChunkBytes / plan.stride));
+}
+
+// Every output row is written whole: decoded pixels, then black for whatever the data lacks.
+void DecodeRows(const DibPlan& plan, PixelSource& pixels, TBitmap& bitmap, uint8_t* alpha) {
+  const int64_t w = plan.width, h = plan.height;
+  const uint64_t stride = plan.stride;
+  const size_t outStride = size_t(bitmap.Stride());
+  const int64_t rowsPerChunk = RowsPerChunk(plan);
+  int64_t i = 0;
+  bool more = true;
+  while (more && i < h) {
+    const int64_t rows = std::min(rowsPerChunk, h - i);
+    const uint8_t* chunk = nullptr;
+    const uint64_t want = uint64_t(rows) * stride;
+    const uint64_t got = pixels.Fetch(uint64_t(i) * stride, size_t(want), &chunk);
+    more = got == want;
+    for (int64_t r = 0; r < rows; ++r) {
+      const uint64_t at = uint64_t(r) * stride;
+      if (at >= got) break;
+      const uint64_t present = std::min(stride, got - at);
+      const int64_t count = std::min<int64_t>(w, int64_t(present * 8 / plan.bitCount));
+      uint8_t* dst = OutputRow(bitmap, plan, i);
+      if (plan.bitCount <= 8) {
+        DecodeIndexedRow(chunk + at, plan.bitCount, count, plan.palette, dst);
+      } else {
+        int64_t y = plan.topDown ? i : h - 1 - i;
+        DecodeDirectRow(chunk + at, plan, count, dst, alpha ? alpha + y * w : nullptr);
+      }
+      std::memset(dst + 3 * count, 0, outStride - size_t(3 * count));
+      ++i;
+    }
+  }
+  for (; i < h; ++i) std::memset(OutputRow(bitmap, plan, i), 0, outStride);  // cut short
 }
 
 // RLE4 and RLE8. Every step consumes input and every write is bounded by the picture, so damaged
 // data can neither run away nor write outside; pixels it never reaches stay black.
-void DecodeRle(const uint8_t* p, const uint8_t* end, const Layout& layout, const Palette& palette,
-               TBitmap& bitmap) {
-  const bool four = layout.compression == kRle4;
-  const int64_t w = layout.width, h = layout.height;
+void DecodeRle(const uint8_t* p, const uint8_t* end, const DibPlan& plan, TBitmap& bitmap) {
+  const bool four = plan.bitCount == 4;
+  const int64_t w = plan.width, h = plan.height;
   int64_t x = 0, y = 0;
-  uint8_t* row = OutputRow(bitmap, layout, 0);
+  uint8_t* row = OutputRow(bitmap, plan, 0);
   auto put = [&](unsigned index) {
-    if (x < w) std::memcpy(row + 3 * x, palette[index], 3);
+    if (x < w) std::memcpy(row + 3 * x, plan.palette[index], 3);
     ++x;
   };
   auto moveTo = [&](int64_t newY) {
     y = newY;
-    if (y < h) row = OutputRow(bitmap, layout, y);
+    if (y < h) row = OutputRow(bitmap, plan, y);
   };
   while (y < h && end - p >= 2) {
     unsigned count = p[0], code = p[1];
@@ -161,7 +152,26 @@ void DecodeRle(const uint8_t* p, const uint8_t* end, const Layout& layout, const
 
 }  // namespace
 
-void DecodeDib(const DibSource& source, TBitmap& out, DibExtras* extras) {
+bool Channel::Init(uint32_t mask) {
+  mask_ = mask;
+  lut_.clear();
+  if (mask == 0) return true;
+  shift_ = std::countr_zero(mask);
+  // 64 bits, so that a full 32-bit mask does not wrap to 0 below.
+  uint64_t run = uint64_t(mask) >> shift_;
+  if ((run & (run + 1)) != 0) {
+    mask_ = 0;
+    return false;
+  }
+  max_ = run;
+  if (max_ <= 0xFFFF) {
+    lut_.resize(max_ + 1);
+    for (uint64_t c = 0; c <= max_; ++c) lut_[c] = Scale(c);
+  }
+  return true;
+}
+
+DibPlan ParseDib(const DibSource& source) {
   const uint8_t* data = source.data;
   const uint64_t size = source.size;
   const uint64_t headerPos = source.headerPos;
@@ -179,38 +189,38 @@ void DecodeDib(const DibSource& source, TBitmap& out, DibExtras* extras) {
     return offset + 4 <= headerSize ? Read32(header + offset) : 0;
   };
 
-  Layout layout;
+  DibPlan plan;
+  plan.icon = source.icon;
   unsigned planes;
-  uint32_t colorsUsed = 0;
+  uint32_t compression = kRgb, colorsUsed = 0;
   if (core) {
-    layout.width = Read16(header + 4);
-    layout.height = Read16(header + 6);
+    plan.width = Read16(header + 4);
+    plan.height = Read16(header + 6);
     planes = Read16(header + 8);
-    layout.bitCount = Read16(header + 10);
+    plan.bitCount = Read16(header + 10);
   } else {
-    layout.width = int32_t(Read32(header + 4));
-    layout.height = int32_t(Read32(header + 8));
+    plan.width = int32_t(Read32(header + 4));
+    plan.height = int32_t(Read32(header + 8));
     planes = Read16(header + 12);
-    layout.bitCount = Read16(header + 14);
-    layout.compression = field32(16);
+    plan.bitCount = Read16(header + 14);
+    compression = field32(16);
     colorsUsed = field32(32);
   }
-  if (planes != 1 || layout.width <= 0 || layout.height == 0) Invalid();
-  if (layout.height < 0) {
-    layout.topDown = true;
-    layout.height = -layout.height;  // 64-bit: INT32_MIN negates, and the size cap refuses it
+  if (planes != 1 || plan.width <= 0 || plan.height == 0) Invalid();
+  if (plan.height < 0) {
+    plan.topDown = true;
+    plan.height = -plan.height;  // 64-bit: INT32_MIN negates, and the size cap refuses it
   }
   if (source.icon) {
-    if (layout.topDown) Invalid();
-    layout.height /= 2;
-    if (layout.height == 0) Invalid();
+    if (plan.topDown) Invalid();
+    plan.height /= 2;
+    if (plan.height == 0) Invalid();
   }
-  if (!PictureSizeAllowed(layout.width, layout.height)) Invalid();
-  const int bpp = layout.bitCount;
+  if (!PictureSizeAllowed(plan.width, plan.height)) Invalid();
+  const int bpp = plan.bitCount;
   if (bpp != 1 && bpp != 2 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
     Invalid();
 
-  const uint32_t compression = layout.compression;
   if (os2v2 && compression > kRle4) Invalid();  // OS/2 Huffman 1-D and RLE24
   switch (compression) {
     case kRgb:
@@ -228,10 +238,11 @@ void DecodeDib(const DibSource& source, TBitmap& out, DibExtras* extras) {
     default:  // BI_JPEG, BI_PNG, and values no reader knows
       Invalid();
   }
+  plan.rle = compression == kRle8 || compression == kRle4;
 
   // Colour masks: inside the larger headers, else right after a 40-byte header.
   uint64_t tablesEnd = headerPos + headerSize;
-  uint32_t* masks = layout.masks;
+  uint32_t masks[4] = {};  // red, green, blue, alpha
   if (compression == kBitfields || compression == kAlphaBitfields) {
     const uint8_t* m = header + 40;
     if (headerSize == 40) {
@@ -252,22 +263,20 @@ void DecodeDib(const DibSource& source, TBitmap& out, DibExtras* extras) {
     masks[0] = 0xFF0000, masks[1] = 0xFF00, masks[2] = 0xFF, masks[3] = 0xFF000000u;
   }
 
-  DirectChannels channels;
   if (bpp == 16 || bpp == 32) {
     const uint32_t r = masks[0], g = masks[1], b = masks[2];
     if (bpp == 16 && ((r | g | b) >> 16) != 0) Invalid();
     if ((r & g) || (r & b) || (g & b)) Invalid();
-    if (!channels.red.Init(r) || !channels.green.Init(g) || !channels.blue.Init(b)) Invalid();
+    if (!plan.red.Init(r) || !plan.green.Init(g) || !plan.blue.Init(b)) Invalid();
     // Alpha matters for icons only; a mask that makes no sense just means no alpha.
     uint32_t a = masks[3];
     if (bpp == 16) a &= 0xFFFF;
-    if ((a & (r | g | b)) || !channels.alpha.Init(a)) channels.alpha.Init(0);
-    channels.plain32 = bpp == 32 && r == 0xFF0000 && g == 0xFF00 && b == 0xFF;
+    if ((a & (r | g | b)) || !plan.alpha.Init(a)) plan.alpha.Init(0);
+    plan.plain32 = bpp == 32 && r == 0xFF0000 && g == 0xFF00 && b == 0xFF;
   }
 
   // The palette: never more than 256 entries, never more than what lies between the tables and
   // the pixels, never read by the raw count.
-  Palette palette = {};
   uint64_t pixelPos = source.pixelPos;
   const uint64_t entrySize = core ? 3 : 4;
   if (bpp <= 8) {
@@ -280,9 +289,9 @@ void DecodeDib(const DibSource& source, TBitmap& out, DibExtras* extras) {
     uint64_t count = std::min(declared, fit);
     for (uint64_t i = 0; i < count; ++i) {
       const uint8_t* e = data + tablesEnd + i * entrySize;
-      palette[i][0] = e[0];
-      palette[i][1] = e[1];
-      palette[i][2] = e[2];
+      plan.palette[i][0] = e[0];
+      plan.palette[i][1] = e[1];
+      plan.palette[i][2] = e[2];
     }
     if (source.pixelPos == kPixelsAfterTables) pixelPos = tablesEnd + declared * entrySize;
   } else if (source.pixelPos == kPixelsAfterTables) {
@@ -290,39 +299,51 @@ void DecodeDib(const DibSource& source, TBitmap& out, DibExtras* extras) {
     pixelPos = tablesEnd + uint64_t(colorsUsed) * entrySize;
   }
   if (pixelPos < tablesEnd || pixelPos >= size) Invalid();
+  plan.pixelPos = pixelPos;
+  plan.pixelBytes = size - pixelPos;
+  plan.stride = ((uint64_t(plan.width) * bpp + 31) / 32) * 4;
+  return plan;
+}
 
-  TBitmap bitmap(int32_t(layout.width), int32_t(layout.height));
-  bitmap.SetPixelFormat(TPixelFormat::pf24bit);
-  const int64_t w = layout.width, h = layout.height;
-  const uint64_t stride = ((uint64_t(w) * bpp + 31) / 32) * 4;
-  const bool wantAlpha = extras && source.icon && bpp == 32 && !channels.alpha.Empty();
+size_t RowChunkBytes(const DibPlan& plan) {
+  return size_t(RowsPerChunk(plan) * plan.stride);
+}
+
+void DecodeDibPixels(const DibPlan& plan, PixelSource& pixels, TBitmap& out, DibExtras* extras) {
+  const bool wantAlpha = extras && plan.icon && plan.bitCount == 32 && !plan.alpha.Empty();
   std::vector<uint8_t> alpha;
-  if (wantAlpha) alpha.assign(size_t(w * h), 0);
+  if (wantAlpha) alpha.assign(size_t(plan.width * plan.height), 0);
+  const uint8_t* rle = nullptr;
+  size_t rleBytes = 0;
+  if (plan.rle) {
+    // Valid RLE data needs at most two bytes a pixel plus row ends; more is junk.
+    const uint64_t bound = 2 * uint64_t(plan.width * plan.height) + 2 * uint64_t(plan.height) + 4;
+    rleBytes = pixels.Fetch(0, size_t(std::min(plan.pixelBytes, bound)), &rle);
+  }
 
-  if (compression == kRle8 || compression == kRle4) {
-    DecodeRle(data + pixelPos, data + size, layout, palette, bitmap);
+  // The last step that can fail, and it fails before out changes.
+  const bool sameSize = out.Width() == plan.width && out.Height() == plan.height;
+  out.SetSize(int32_t(plan.width), int32_t(plan.height));
+  out.SetPixelFormat(TPixelFormat::pf24bit);
+
+  if (plan.rle) {
+    // SetSize keeps the old pixels when the size stays; RLE may skip any of them.
+    if (sameSize) std::memset(out.Bits(), 0, out.SizeInBytes());
+    DecodeRle(rle, rle + rleBytes, plan, out);
   } else {
-    for (int64_t i = 0; i < h; ++i) {
-      uint64_t rowPos = pixelPos + uint64_t(i) * stride;
-      if (rowPos >= size) break;  // cut short: the missing rows stay black
-      uint64_t present = std::min(stride, size - rowPos);
-      int64_t count = std::min<int64_t>(w, int64_t(present * 8 / bpp));
-      const uint8_t* src = data + rowPos;
-      uint8_t* dst = OutputRow(bitmap, layout, i);
-      if (bpp <= 8) {
-        DecodeIndexedRow(src, bpp, count, palette, dst);
-      } else {
-        int64_t y = layout.topDown ? i : h - 1 - i;
-        DecodeDirectRow(src, bpp, count, channels, dst, wantAlpha ? alpha.data() + y * w : nullptr);
-      }
-    }
+    DecodeRows(plan, pixels, out, wantAlpha ? alpha.data() : nullptr);
   }
 
   if (extras) {
-    extras->pixelEnd = pixelPos + stride * uint64_t(h);
+    extras->pixelEnd = plan.pixelPos + plan.stride * uint64_t(plan.height);
     extras->alpha = std::move(alpha);
   }
-  out.Swap(bitmap);
+}
+
+void DecodeDib(const DibSource& source, TBitmap& out, DibExtras* extras) {
+  DibPlan plan = ParseDib(source);
+  MemoryPixels pixels(source.data + plan.pixelPos, size_t(plan.pixelBytes));
+  DecodeDibPixels(plan, pixels, out, extras);
 }
 
 }  // namespace dib

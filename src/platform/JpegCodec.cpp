@@ -4,6 +4,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 // clang-format off
 #include <jpeglib.h>
@@ -25,7 +26,6 @@ namespace {
 struct ErrorTrap {
   jpeg_error_mgr pub;  // first member: libjpeg hands back a pointer to it
   std::jmp_buf jump;
-  long warnings;
 };
 
 constexpr int kMaxRowsPerCall = 16;
@@ -38,10 +38,9 @@ extern "C" {
   std::longjmp(reinterpret_cast<ErrorTrap*>(cinfo->err)->jump, 1);
 }
 
-// Warnings (level < 0) are counted, never shown; trace messages are dropped.
-static void CountWarning(j_common_ptr cinfo, int level) {
-  if (level < 0) ++reinterpret_cast<ErrorTrap*>(cinfo->err)->warnings;
-}
+// Corrupt-data warnings are not failures: the damaged file still opens, silently. Trace messages
+// are dropped too.
+static void IgnoreMessage(j_common_ptr, int) {}
 
 static void DropMessage(j_common_ptr) {}
 
@@ -64,9 +63,8 @@ namespace {
 void InstallTrap(ErrorTrap& trap) {
   jpeg_std_error(&trap.pub);
   trap.pub.error_exit = JumpToTrap;
-  trap.pub.emit_message = CountWarning;
+  trap.pub.emit_message = IgnoreMessage;
   trap.pub.output_message = DropMessage;
-  trap.warnings = 0;
 }
 
 struct Decoder {
@@ -113,7 +111,9 @@ int StartDecoding(Decoder* d, const uint8_t* data, size_t size) {
   return 0;
 }
 
-inline uint8_t MulDiv255(unsigned a, unsigned b) { return uint8_t((a * b + 127) / 255); }
+inline uint8_t MulDiv255(unsigned a, unsigned b) {
+  return uint8_t((a * b + 127) / 255);
+}
 
 // Adobe's files (the ones with its marker) store CMYK inverted: 255 means no ink.
 void CmykToBgr(const uint8_t* src, JDIMENSION width, bool inverted, uint8_t* dst) {
@@ -193,16 +193,46 @@ int Encode(Encoder* e, const TBitmap* bitmap, int quality) {
   return 0;
 }
 
+// A decode cannot write into the caller's picture (libjpeg may still fail at the very end), so it
+// needs a second picture's memory. The memory of the picture a decode replaced is kept for the
+// next one: faulting in fresh memory can cost more than the decoding itself. Only pictures up to
+// this size are kept, so that a huge one's memory is not held on to.
+constexpr size_t kMaxSpareBytes = size_t(64) << 20;
+
+class SparePicture {
+ public:
+  SparePicture() { bitmap.Swap(Spare()); }
+  ~SparePicture() {
+    if (bitmap.SizeInBytes() <= kMaxSpareBytes) Spare().Swap(bitmap);
+  }
+  SparePicture(const SparePicture&) = delete;
+  SparePicture& operator=(const SparePicture&) = delete;
+
+  TBitmap bitmap;
+
+ private:
+  static TBitmap& Spare() {
+    thread_local TBitmap spare;
+    return spare;
+  }
+};
+
 }  // namespace
 
 void LoadJpegFromMemory(const uint8_t* data, size_t size, TBitmap& out) {
   auto decoder = std::make_unique<Decoder>();
   if (int code = StartDecoding(decoder.get(), data, size)) throw EJPEG(code);
-  // Allocated (and zeroed) only once the size is known to be within the limits.
-  TBitmap bitmap(int32_t(decoder->cinfo.output_width), int32_t(decoder->cinfo.output_height));
+  // Sized only once the size is known to be within the limits, and zeroed, so that no byte of
+  // earlier pictures can show through rows libjpeg did not deliver.
+  SparePicture picture;
+  TBitmap& bitmap = picture.bitmap;
+  const int32_t w = int32_t(decoder->cinfo.output_width), h = int32_t(decoder->cinfo.output_height);
+  const bool sameSize = bitmap.Width() == w && bitmap.Height() == h;
+  bitmap.SetSize(w, h);
+  if (sameSize) std::memset(bitmap.Bits(), 0, bitmap.SizeInBytes());
   bitmap.SetPixelFormat(TPixelFormat::pf24bit);
   if (int code = ReadRows(decoder.get(), &bitmap)) throw EJPEG(code);
-  out.Swap(bitmap);
+  out.Swap(bitmap);  // the replaced picture's memory becomes the spare
 }
 
 void LoadJpegFromFile(const std::string& path, TBitmap& out) {

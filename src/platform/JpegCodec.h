@@ -1,6 +1,7 @@
 #pragma once
-// JPEG files through libjpeg(-turbo). Every libjpeg failure becomes EJPEG carrying libjpeg's message
-// number ("JPEG error #%d"); corrupt-data warnings are not failures, so partly damaged files open.
+// JPEG files through libjpeg(-turbo). Every libjpeg failure becomes EJPEG carrying libjpeg's
+// message number ("JPEG error #%d"); corrupt-data warnings are not failures, so partly damaged
+// files open.
 #include <cstddef>
 #include <cstdint>
 #include <string>

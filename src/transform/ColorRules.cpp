@@ -23,29 +23,37 @@ void ForEachPixel(TBitmap& picture) {
   }
 }
 
-#if TOLVANE_AVX2_KERNELS
 template <void (*Rule)(uint8_t*)>
-void Mix(TBitmap& picture, avx2::MixRule rule) {
-  if (ActivePixelPath() == PixelPath::Avx2)
-    avx2::ApplyMixRule(rule, picture);
-  else
-    ForEachPixel<Rule>(picture);
-}
-#define TOLVANE_MIX(portable, vector) Mix<portable>(picture, avx2::MixRule::vector)
-#else
-#define TOLVANE_MIX(portable, vector) ForEachPixel<portable>(picture)
+void Mix(TBitmap& picture, [[maybe_unused]] avx2::MixRule rule) {
+#if TOLVANE_AVX2_KERNELS
+  if (ActivePixelPath() == PixelPath::Avx2) return avx2::ApplyMixRule(rule, picture);
 #endif
+  ForEachPixel<Rule>(picture);
+}
 
 }  // namespace
 
-void RemoveColor(TBitmap& picture) { TOLVANE_MIX(pixel_rules::RemoveColor, RemoveColor); }
-void BlackWhite(TBitmap& picture) { TOLVANE_MIX(pixel_rules::BlackWhite, BlackWhite); }
-void ExtraColor(TBitmap& picture) { TOLVANE_MIX(pixel_rules::ExtraColor, ExtraColor); }
-void RedMask(TBitmap& picture) { TOLVANE_MIX(pixel_rules::Mask<pixel_rules::kRed>, RedMask); }
-void GreenMask(TBitmap& picture) {
-  TOLVANE_MIX(pixel_rules::Mask<pixel_rules::kGreen>, GreenMask);
+using avx2::MixRule;
+namespace rules = pixel_rules;
+
+void RemoveColor(TBitmap& picture) {
+  Mix<rules::RemoveColor>(picture, MixRule::RemoveColor);
 }
-void BlueMask(TBitmap& picture) { TOLVANE_MIX(pixel_rules::Mask<pixel_rules::kBlue>, BlueMask); }
+void BlackWhite(TBitmap& picture) {
+  Mix<rules::BlackWhite>(picture, MixRule::BlackWhite);
+}
+void ExtraColor(TBitmap& picture) {
+  Mix<rules::ExtraColor>(picture, MixRule::ExtraColor);
+}
+void RedMask(TBitmap& picture) {
+  Mix<rules::Mask<rules::kRed>>(picture, MixRule::RedMask);
+}
+void GreenMask(TBitmap& picture) {
+  Mix<rules::Mask<rules::kGreen>>(picture, MixRule::GreenMask);
+}
+void BlueMask(TBitmap& picture) {
+  Mix<rules::Mask<rules::kBlue>>(picture, MixRule::BlueMask);
+}
 
 void InvertColor(TBitmap& picture) {
   ForEachByte(picture, [](uint8_t c) { return uint8_t(255 - c); });

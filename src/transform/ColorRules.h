@@ -6,7 +6,9 @@
 // pixel's red, green and blue bytes.
 
 // Grey level of a colour: (30 R + 59 G + 11 B) div 100, exact in integers.
-constexpr int GreyLevel(int r, int g, int b) { return (30 * r + 59 * g + 11 * b) / 100; }
+constexpr int GreyLevel(int r, int g, int b) {
+  return (30 * r + 59 * g + 11 * b) / 100;
+}
 
 // All three channels become the grey level.
 void RemoveColor(TBitmap& picture);

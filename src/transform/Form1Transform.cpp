@@ -8,6 +8,9 @@
 #include "transform/Noise.h"
 #include "transform/QuarterTurns.h"
 
+// The menu items share their names with the pixel rules, so the rules are named from the global
+// namespace here.
+
 void TForm1::DrawOverCommand(const std::function<void(TBitmap& work)>& rule, bool takeSnapshot) {
   if (takeSnapshot) TakeUndoSnapshot();
   WorkBitmap->Assign(ImageDraw->Picture());
@@ -60,15 +63,15 @@ void TForm1::MirrorXY1Click() {
 void TForm1::Rotate90CW1Click() { TurnCommand(Rotate90CW); }
 void TForm1::Rotate90CCW1Click() { TurnCommand(Rotate90CCW); }
 
-void TForm1::RemoveColorClick() { DrawOverCommand(RemoveColor); }
-void TForm1::BlackWhiteClick() { DrawOverCommand(BlackWhite); }
-void TForm1::InvertColorClick() { DrawOverCommand(InvertColor); }
-void TForm1::ExtraColorClick() { DrawOverCommand(ExtraColor); }
-void TForm1::RedMaskClick() { DrawOverCommand(RedMask); }
-void TForm1::GreenMaskClick() { DrawOverCommand(GreenMask); }
-void TForm1::BlueMaskClick() { DrawOverCommand(BlueMask); }
-void TForm1::AddBrightnessClick() { DrawOverCommand(AddBrightness); }
-void TForm1::AddDarknessClick() { DrawOverCommand(AddDarkness); }
+void TForm1::RemoveColorClick() { DrawOverCommand(::RemoveColor); }
+void TForm1::BlackWhiteClick() { DrawOverCommand(::BlackWhite); }
+void TForm1::InvertColorClick() { DrawOverCommand(::InvertColor); }
+void TForm1::ExtraColorClick() { DrawOverCommand(::ExtraColor); }
+void TForm1::RedMaskClick() { DrawOverCommand(::RedMask); }
+void TForm1::GreenMaskClick() { DrawOverCommand(::GreenMask); }
+void TForm1::BlueMaskClick() { DrawOverCommand(::BlueMask); }
+void TForm1::AddBrightnessClick() { DrawOverCommand(::AddBrightness); }
+void TForm1::AddDarknessClick() { DrawOverCommand(::AddDarkness); }
 
 void TForm1::Blur1Click() { DrawOverCommand(Blur); }
 void TForm1::Sharpen1Click() { DrawOverCommand(Sharpen); }
@@ -76,5 +79,5 @@ void TForm1::Pixelize1Click() { DrawOverCommand(Pixelize); }
 
 void TForm1::AddNoiseClick() {
   // One sequence of draws for the whole run of the program, never seeded.
-  DrawOverCommand([](TBitmap& work) { AddNoise(work, ProgramRandom()); });
+  DrawOverCommand([](TBitmap& work) { ::AddNoise(work, ProgramRandom()); });
 }

@@ -22,10 +22,12 @@ PixelPath BestPixelPath() {
 #endif
 }
 
-PixelPath ActivePixelPath() { return Current(); }
+PixelPath ActivePixelPath() {
+  return Current();
+}
 
 PixelPath SetPixelPath(PixelPath path) {
-  Current() = (path == PixelPath::Avx2 && BestPixelPath() != PixelPath::Avx2) ? PixelPath::Portable
-                                                                            : path;
+  Current() =
+      (path == PixelPath::Avx2 && BestPixelPath() != PixelPath::Avx2) ? PixelPath::Portable : path;
   return Current();
 }

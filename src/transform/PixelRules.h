@@ -4,18 +4,15 @@
 #include <cstdint>
 
 #include "transform/ClampByte.h"
+#include "transform/ColorRules.h"
 
 namespace pixel_rules {
 
 // Bytes of a pixel in a 24-bit row.
 inline constexpr int kBlue = 0, kGreen = 1, kRed = 2;
 
-// Grey level, exact in integers: (R 0, G 23, B 13) gives 15 where rounding each double product
-// would give 14.
-constexpr int Grey(int r, int g, int b) { return (30 * r + 59 * g + 11 * b) / 100; }
-
 inline void RemoveColor(uint8_t* p) {
-  const uint8_t g = uint8_t(Grey(p[kRed], p[kGreen], p[kBlue]));
+  const uint8_t g = uint8_t(GreyLevel(p[kRed], p[kGreen], p[kBlue]));
   p[kBlue] = p[kGreen] = p[kRed] = g;
 }
 
@@ -37,7 +34,7 @@ inline void ExtraColor(uint8_t* p) {
 // The grey level in one channel, the other two 0.
 template <int Channel>
 inline void Mask(uint8_t* p) {
-  const uint8_t g = uint8_t(Grey(p[kRed], p[kGreen], p[kBlue]));
+  const uint8_t g = uint8_t(GreyLevel(p[kRed], p[kGreen], p[kBlue]));
   p[kBlue] = p[kGreen] = p[kRed] = 0;
   p[Channel] = g;
 }
@@ -52,9 +49,26 @@ inline void FilterPixel(const uint8_t* up, uint8_t* row, const uint8_t* down, in
   }
 }
 
+// The program's generator: state * multiplier + increment, modulo 2^32.
+inline constexpr uint32_t kLcgMultiplier = 1103515245u;
+inline constexpr uint32_t kLcgIncrement = 12345u;
+// Many steps at once: state * a + c.
+struct LcgJump {
+  uint32_t a = 1, c = 0;
+};
+constexpr LcgJump LcgJumpOf(int steps) {
+  LcgJump j;
+  for (int i = 0; i < steps; ++i) j = {j.a * kLcgMultiplier, j.c * kLcgMultiplier + kLcgIncrement};
+  return j;
+}
+
 // Add Noise's amount for one draw: -30 to +29.
-constexpr int NoiseAmount(int draw) { return draw % 60 - 30; }
+constexpr int NoiseAmount(int draw) {
+  return draw % 60 - 30;
+}
 // Whether Add Noise changes a channel (and draws for it).
-constexpr bool NoiseTreats(int c) { return c > 30 && c < 255; }
+constexpr bool NoiseTreats(int c) {
+  return c > 30 && c < 255;
+}
 
 }  // namespace pixel_rules

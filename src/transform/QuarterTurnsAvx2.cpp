@@ -20,7 +20,8 @@ TOLVANE_AVX2 inline __m256i LoadPixels8(const uint8_t* p) {
       _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))),
       _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + 16)), 1);
   // Bytes 0..15 to the low half, bytes 12..27 to the high half, then spread to 4 bytes a pixel.
-  const __m256i halves = _mm256_permutevar8x32_epi32(bytes, _mm256_setr_epi32(0, 1, 2, 3, 3, 4, 5, 6));
+  const __m256i halves =
+      _mm256_permutevar8x32_epi32(bytes, _mm256_setr_epi32(0, 1, 2, 3, 3, 4, 5, 6));
   const __m256i spread = _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1,  //
                                           0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
   return _mm256_shuffle_epi8(halves, spread);
@@ -78,7 +79,8 @@ TOLVANE_AVX2 void TurnAvx2(const TBitmap& source, TBitmap& target, Turn turn) {
           __m256i r[8];
           // Clockwise, the lowest row comes first in each target row.
           for (int k = 0; k < 8; ++k)
-            r[k] = LoadPixels8(source.ScanLine(turn == Turn::Clockwise ? y + 7 - k : y + k) + 3 * x);
+            r[k] =
+                LoadPixels8(source.ScanLine(turn == Turn::Clockwise ? y + 7 - k : y + k) + 3 * x);
           Transpose8x8(r);
           for (int i = 0; i < 8; ++i) {
             uint8_t* to = turn == Turn::Clockwise ? target.ScanLine(x + i) + 3 * (h - 8 - y)

@@ -28,7 +28,9 @@ int64_t SizeFromPosition(int32_t position, int32_t original) {
   return int64_t(position) * int64_t(original) / 100;
 }
 
-bool PercentInRange(long double percent) { return percent > 0 && percent <= kResizeMaxPercent; }
+bool PercentInRange(long double percent) {
+  return percent > 0 && percent <= kResizeMaxPercent;
+}
 
 int32_t PositionFromPercent(long double percent) {
   long double whole = std::trunc(percent);
@@ -49,7 +51,8 @@ bool SizeDrivesPercent(int32_t size, int32_t original) {
 }
 
 float WidthPercent(int32_t width, int32_t originalWidth) {
-  long double r = static_cast<long double>(width) * 100.0L / static_cast<long double>(originalWidth);
+  long double r =
+      static_cast<long double>(width) * 100.0L / static_cast<long double>(originalWidth);
   return static_cast<float>(r);
 }
 

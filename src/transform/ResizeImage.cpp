@@ -44,9 +44,13 @@ class TTypedLengthLimit : public QValidator {
   qsizetype lastLength_ = 0;
 };
 
-std::string TextOf(const QLineEdit* edit) { return edit->text().toStdString(); }
+std::string TextOf(const QLineEdit* edit) {
+  return edit->text().toStdString();
+}
 
-void SetText(QLineEdit* edit, const std::string& text) { edit->setText(QString::fromStdString(text)); }
+void SetText(QLineEdit* edit, const std::string& text) {
+  edit->setText(QString::fromStdString(text));
+}
 
 QLineEdit* MakeEdit(QWidget* parent, const char* name, const QRect& bounds, const char* text,
                     int maxTyped) {
@@ -119,15 +123,17 @@ TFormResize::TFormResize(QWidget* parent) : QDialog(parent) {
   LabelWidth = MakeLabel(this, "LabelWidth", "Width:", 88, 76);
   LabelHeight = MakeLabel(this, "LabelHeight", "Height:", 88, 100);
 
-  QWidget* order[] = {TrackBarResize, EditPercent,  EditWidth,    EditHeight,    CheckBoxKeepAspect,
-                      ButtonOK,       ButtonCancel, ButtonDefault, CheckBoxSmooth};
+  QWidget* order[] = {TrackBarResize, EditPercent,        EditWidth,
+                      EditHeight,     CheckBoxKeepAspect, ButtonOK,
+                      ButtonCancel,   ButtonDefault,      CheckBoxSmooth};
   for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
   TrackBarResize->setFocus();
 
   auto guarded = [this](void (TFormResize::*handler)()) {
     return [this, handler] { RunGuarded([this, handler] { (this->*handler)(); }); };
   };
-  connect(TrackBarResize, &QSlider::valueChanged, this, guarded(&TFormResize::TrackBarResizeChange));
+  connect(TrackBarResize, &QSlider::valueChanged, this,
+          guarded(&TFormResize::TrackBarResizeChange));
   connect(EditPercent, &QLineEdit::textChanged, this, guarded(&TFormResize::EditPercentChange));
   connect(EditWidth, &QLineEdit::textChanged, this, guarded(&TFormResize::EditWidthChange));
   connect(EditHeight, &QLineEdit::textChanged, this, guarded(&TFormResize::EditHeightChange));
@@ -145,7 +151,9 @@ TFormResize::TFormResize(QWidget* parent) : QDialog(parent) {
   PlaceOnDesktop();
 }
 
-bool TFormResize::Focused(const QWidget* control) { return control->hasFocus(); }
+bool TFormResize::Focused(const QWidget* control) {
+  return control->hasFocus();
+}
 
 void TFormResize::FormActivate() {
   OriginalWidth = StrToInt(TextOf(EditWidth));
@@ -177,7 +185,8 @@ void TFormResize::EditWidthChange() {
   const std::string text = TextOf(EditWidth);
   if (text.empty()) return;
   const int32_t width = StrToInt(text);
-  if (!PercentagesDefined(OriginalWidth, OriginalHeight) || !SizeDrivesPercent(width, OriginalWidth))
+  if (!PercentagesDefined(OriginalWidth, OriginalHeight) ||
+      !SizeDrivesPercent(width, OriginalWidth))
     return;
   SetText(EditPercent, WidthPercentText(width, OriginalWidth));
   // The rest follows the percentage as written, not the unrounded value.
@@ -228,8 +237,10 @@ bool TFormResize::ShowModal() {
   QCoreApplication::processEvents();
   const bool ok = ModalHook(*this);
   if (isVisible()) {
-    if (ok) ButtonOK->click();
-    else reject();
+    if (ok)
+      ButtonOK->click();
+    else
+      reject();
   }
   return result() == Accepted;
 }

@@ -4,6 +4,7 @@
 #include <QMenuBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QScrollBar>
 #include <QWheelEvent>
 
 #include "platform/Exceptions.h"
@@ -153,11 +154,12 @@ TEST_F(FormTest, WheelMovesOnlyTheVerticalBarBy50WithinItsRange) {
   EXPECT_EQ(h.Position(), 0);
   for (int i = 0; i < 100; ++i) form->FormMouseWheelDown();
   EXPECT_EQ(v.Position(), top);
-  // A real wheel event over the picture reaches the window's handler.
-  QPoint at = form->ImageDraw->mapTo(form.get(), QPoint(5, 5));
+  // A wheel event over the view reaches the window's handler. (Sent events do not travel up to
+  // parents in Qt, real ones do; so it is sent to the view, where a real one arrives in the end.)
+  QPoint at = QPoint(5, 5);
   QWheelEvent up(QPointF(at), QPointF(form->mapToGlobal(at)), QPoint(), QPoint(0, 120), Qt::NoButton,
                  Qt::NoModifier, Qt::NoScrollPhase, false);
-  QApplication::sendEvent(form->ImageDraw, &up);
+  QApplication::sendEvent(form->ScrollBox1->viewport(), &up);
   EXPECT_EQ(v.Position(), top - 50);
 }
 

@@ -5,6 +5,7 @@
 #include <QImage>
 
 #include "platform/BmpCodec.h"
+#include "platform/Canvas.h"
 #include "support/FormFixture.h"
 #include "support/TestSupport.h"
 
@@ -93,11 +94,17 @@ TEST_F(UndoTest, CopyAndCutPutTheRectangleOnTheClipboardAndRestoreTheFrame) {
   ShowWithCommands(picture);
   ClipboardRect = Rect(1, 1, 5, 4);
   form->ACopyExecute();
-  QImage copied = QGuiApplication::clipboard()->image();
+  QImage copied = QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
   ASSERT_EQ(copied.width(), 4);
   ASSERT_EQ(copied.height(), 3);
-  EXPECT_EQ(copied.pixel(0, 0) & 0xFFFFFF, picture.Pixel(1, 1) >> 16 | (picture.Pixel(1, 1) & 0xFF00) |
-                                               (picture.Pixel(1, 1) & 0xFF) << 16);
+  // The copy is taken while the focus frame is drawn (the frame hides a shown selection frame).
+  TBitmap framed = picture;
+  DrawFocusRect(framed, ClipboardRect);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 4; ++x) {
+      QRgb c = copied.pixel(x, y);
+      EXPECT_EQ(RGBColor(qRed(c), qGreen(c), qBlue(c)), framed.Pixel(x + 1, y + 1)) << x << "," << y;
+    }
   EXPECT_TRUE(SamePixels(picture, Picture())) << "the focus frame is drawn twice and so vanishes";
   EXPECT_TRUE(form->Paste->Enabled());
 

@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cctype>
+#include <functional>
 #include <vector>
 
 #include "platform/BmpCodec.h"
@@ -66,11 +67,13 @@ TEST(BmpWrite, LayoutIsBottomUpTwentyFourBitWithPaddedRows) {
   b.ScanLine(0)[6] = 0xEE;
   b.ScanLine(1)[7] = 0xEE;
   const uint8_t expected[] = {
-      'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,              // file header
-      40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1, 0, 24, 0,           // size, width, height, planes, bpp
-      0, 0, 0, 0, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,            // BI_RGB, image size, density
-      0, 0, 0, 0, 0, 0, 0, 0,                                     // no palette
-      0x99, 0x88, 0x77, 0xCC, 0xBB, 0xAA, 0, 0,                   // bottom row first
+      'B',  'M',  70,   0,    0,    0,    0, 0, 0, 0, 54, 0, 0, 0,  // file header
+      40,   0,    0,    0,    2,    0,    0, 0, 2, 0, 0,  0, 1, 0,
+      24,   0,  // size, width, height, planes, bpp
+      0,    0,    0,    0,    16,   0,    0, 0, 0, 0, 0,  0, 0, 0,
+      0,    0,                                   // BI_RGB, image size, density
+      0,    0,    0,    0,    0,    0,    0, 0,  // no palette
+      0x99, 0x88, 0x77, 0xCC, 0xBB, 0xAA, 0, 0,  // bottom row first
       0x33, 0x22, 0x11, 0x66, 0x55, 0x44, 0, 0};
   EXPECT_EQ(EncodeBmp(b), std::string(reinterpret_cast<const char*>(expected), sizeof expected));
 }
@@ -175,7 +178,9 @@ TEST(BmpWrite, ReadOnlyFolderGivesCreateErrorAndKeepsTheOldFile) {
 
 // ---- reading: refusals ----
 
-std::string Base24() { return EncodeBmp(PatternBitmap(2, 2, 3)); }
+std::string Base24() {
+  return EncodeBmp(PatternBitmap(2, 2, 3));
+}
 
 std::string Base16(uint32_t r, uint32_t g, uint32_t b) {
   return MakeBmpFile(2, 1, 16, 3, Le32(r) + Le32(g) + Le32(b), std::string(4, '\x7f'));
@@ -185,6 +190,10 @@ struct Refusal {
   const char* name;
   std::function<std::string()> file;
 };
+
+void PrintTo(const Refusal& c, std::ostream* os) {
+  *os << c.name;
+}
 
 std::string With(std::string f, const std::function<void(std::string&)>& change) {
   change(f);
@@ -211,7 +220,8 @@ const Refusal kRefusals[] = {
     {"BI_PNG", [] { return With(Base24(), [](std::string& f) { Put32(f, 30, 5); }); }},
     {"unknown compression", [] { return With(Base24(), [](std::string& f) { Put32(f, 30, 9); }); }},
     {"RLE8 at 24 bits", [] { return With(Base24(), [](std::string& f) { Put32(f, 30, 1); }); }},
-    {"BITFIELDS at 24 bits", [] { return With(Base24(), [](std::string& f) { Put32(f, 30, 3); }); }},
+    {"BITFIELDS at 24 bits",
+     [] { return With(Base24(), [](std::string& f) { Put32(f, 30, 3); }); }},
     {"wider than 65535",
      [] { return With(Base24(), [](std::string& f) { Put32(f, 18, 65536); }); }},
     {"more than 2^28 pixels",
@@ -221,12 +231,16 @@ const Refusal kRefusals[] = {
          Put32(f, 22, 4097);
        });
      }},
-    {"pixels inside the header", [] { return With(Base24(), [](std::string& f) { Put32(f, 10, 30); }); }},
-    {"pixels past the end", [] { return With(Base24(), [](std::string& f) { Put32(f, 10, 5000); }); }},
+    {"pixels inside the header",
+     [] { return With(Base24(), [](std::string& f) { Put32(f, 10, 30); }); }},
+    {"pixels past the end",
+     [] { return With(Base24(), [](std::string& f) { Put32(f, 10, 5000); }); }},
     {"more colours than 8 bits hold",
      [] { return MakeBmpFile(1, 1, 8, 0, std::string(257 * 4, '\0'), std::string(4, '\0'), 257); }},
     {"colour count absurd",
-     [] { return MakeBmpFile(1, 1, 8, 0, std::string(4, '\0'), std::string(4, '\0'), 0x12345678); }},
+     [] {
+       return MakeBmpFile(1, 1, 8, 0, std::string(4, '\0'), std::string(4, '\0'), 0x12345678);
+     }},
     {"mask with a gap", [] { return Base16(0x5C00, 0x03E0, 0x001F); }},
     {"overlapping masks", [] { return Base16(0xFC00, 0x07E0, 0x001F); }},
     {"mask beyond 16 bits", [] { return Base16(0x1F0000, 0x03E0, 0x001F); }},

@@ -5,9 +5,11 @@
 
 #include <array>
 #include <cctype>
-#include <map>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <map>
+#include <set>
 #include <string>
 
 #include "platform/BmpCodec.h"
@@ -17,6 +19,7 @@
 namespace {
 
 using testing_support::PatternBitmap;
+using testing_support::ReadFileBytes;
 using testing_support::SamePixels;
 
 // MD5 (RFC 1321), for comparing decoded pixels with the README's digests.
@@ -46,8 +49,8 @@ std::string Md5Hex(const std::string& message) {
     uint32_t w[16];
     for (int i = 0; i < 16; ++i) {
       const auto* p = reinterpret_cast<const uint8_t*>(m.data() + off + 4 * i);
-      w[i] = uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) |
-             (uint32_t(p[3]) << 24);
+      w[i] =
+          uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
     }
     uint32_t a = h[0], b = h[1], c = h[2], d = h[3];
     for (int i = 0; i < 64; ++i) {
@@ -76,7 +79,8 @@ std::string Md5Hex(const std::string& message) {
     h[0] += a, h[1] += b, h[2] += c, h[3] += d;
   }
   char hex[33];
-  for (int i = 0; i < 16; ++i) std::snprintf(hex + 2 * i, 3, "%02x", (h[i / 4] >> (8 * (i % 4))) & 0xFF);
+  for (int i = 0; i < 16; ++i)
+    std::snprintf(hex + 2 * i, 3, "%02x", (h[i / 4] >> (8 * (i % 4))) & 0xFF);
   return std::string(hex, 32);
 }
 
@@ -120,6 +124,10 @@ struct SuiteCase {
   int width = 127;
   int height = 64;
 };
+
+void PrintTo(const SuiteCase& c, std::ostream* os) {
+  *os << c.file;
+}
 
 constexpr const char* kPal1 = "d79c57da6e5737ccb851dffc7c47ae9c";
 constexpr const char* kPal8 = "2728f60f231380906e53a4786fb3c601";
@@ -169,8 +177,8 @@ const SuiteCase kSuite[] = {
     {"q/pal8os2sp.bmp", Outcome::kLoads, kPal8, nullptr},     // E: the entries that fit
     {"q/pal8os2v2-16.bmp", Outcome::kLoads, kPal8, nullptr},  // E: OS/2 2.x loads
     {"q/pal8os2v2-40sz.bmp", Outcome::kLoads, kPal8, nullptr},
-    {"q/pal8os2v2-sz.bmp", Outcome::kLoads, kPal8, nullptr},       // E
-    {"q/pal8os2v2.bmp", Outcome::kLoads, kPal8, nullptr},          // E
+    {"q/pal8os2v2-sz.bmp", Outcome::kLoads, kPal8, nullptr},         // E
+    {"q/pal8os2v2.bmp", Outcome::kLoads, kPal8, nullptr},            // E
     {"q/pal8oversizepal.bmp", Outcome::kRefused, nullptr, nullptr},  // E: more colours than 8 bits
     {"q/pal8rlecut.bmp", Outcome::kDeterministic, nullptr, "g/pal8.bmp"},
     {"q/pal8rletrns.bmp", Outcome::kDeterministic, nullptr, "g/pal8.bmp"},
@@ -241,6 +249,10 @@ TEST_P(BmpSuite, MatchesExpectation) {
     } catch (const EInvalidGraphic& e) {
       EXPECT_STREQ(e.what(), "Bitmap image is not valid");
     }
+    const std::string bytes = ReadFileBytes(path);
+    EXPECT_THROW(
+        LoadBmpFromMemory(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), out),
+        EInvalidGraphic);
     EXPECT_TRUE(SamePixels(before, out));
     EXPECT_EQ(out.PixelFormat(), TPixelFormat::pf8bit);
     return;
@@ -250,6 +262,11 @@ TEST_P(BmpSuite, MatchesExpectation) {
   EXPECT_EQ(out.Width(), c.width);
   EXPECT_EQ(out.Height(), c.height);
   EXPECT_EQ(out.PixelFormat(), TPixelFormat::pf24bit);
+  // The file is read in blocks straight from disk; the same bytes from memory decode the same.
+  const std::string bytes = ReadFileBytes(path);
+  TBitmap fromMemory = PatternBitmap(c.width, c.height, 5);
+  LoadBmpFromMemory(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), fromMemory);
+  EXPECT_TRUE(SamePixels(out, fromMemory));
   if (c.outcome == Outcome::kLoads) {
     EXPECT_EQ(PixelDigest(out), c.digest) << c.file;
     return;
@@ -289,6 +306,19 @@ std::string CaseName(const ::testing::TestParamInfo<SuiteCase>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, BmpSuite, ::testing::ValuesIn(kSuite), CaseName);
+
+TEST(BmpSuiteTable, CoversEveryFileOfTheSuite) {
+  std::set<std::string> listed = {"q/pal2.bmp", "q/pal2color.bmp"};  // checked on their own
+  for (const SuiteCase& c : kSuite) listed.insert(c.file);
+  int files = 0;
+  for (const char* folder : {"g", "q", "b"})
+    for (const auto& entry : std::filesystem::directory_iterator(SuitePath(folder))) {
+      ++files;
+      std::string name = std::string(folder) + "/" + entry.path().filename().string();
+      EXPECT_TRUE(listed.count(name)) << name << " has no expectation";
+    }
+  EXPECT_EQ(files, int(listed.size()));
+}
 
 // Two bits per pixel (Windows CE): the four palette entries in their index order.
 TEST(BmpSuiteTwoBits, DecodesEveryIndexThroughThePalette) {

@@ -2,10 +2,11 @@
 // then damaged by patching their markers.
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <cctype>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 // clang-format off
 #include <jpeglib.h>
@@ -91,14 +92,27 @@ TBitmap Smooth(int w, int h) {
   b.SetPixelFormat(TPixelFormat::pf24bit);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
-      b.SetPixel(x, y,
-                 RGBColor(uint8_t((x + y) * 255 / std::max(1, w + h - 2)),
-                          uint8_t(y * 255 / std::max(1, h - 1)), uint8_t(x * 255 / std::max(1, w - 1))));
+      b.SetPixel(
+          x, y,
+          RGBColor(uint8_t((x + y) * 255 / std::max(1, w + h - 2)),
+                   uint8_t(y * 255 / std::max(1, h - 1)), uint8_t(x * 255 / std::max(1, w - 1))));
+  return b;
+}
+
+// A picture with gentle slopes whatever its size, for round trips of small pictures.
+TBitmap Gentle(int w, int h) {
+  TBitmap b(w, h);
+  b.SetPixelFormat(TPixelFormat::pf24bit);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      b.SetPixel(x, y, RGBColor(uint8_t(60 + 2 * x), uint8_t(90 + 2 * y), uint8_t(120 + x + y)));
   return b;
 }
 
 // The black ink of the CMYK fixtures: more towards the right.
-uint8_t InkK(int x) { return uint8_t(x * 2); }
+uint8_t InkK(int x) {
+  return uint8_t(x * 2);
+}
 
 // What a CMYK fixture of Smooth(w, h) shows.
 TBitmap ExpectedCmyk(int w, int h) {
@@ -126,7 +140,8 @@ std::string MakeJpeg(const TBitmap& picture, const Fixture& f) {
           samples.push_back(g);
           break;
         case Colour::kCmykPlain:  // ink amounts as they are
-          samples.insert(samples.end(), {uint8_t(255 - r), uint8_t(255 - g), uint8_t(255 - b), InkK(x)});
+          samples.insert(samples.end(),
+                         {uint8_t(255 - r), uint8_t(255 - g), uint8_t(255 - b), InkK(x)});
           break;
         case Colour::kCmykAdobe:  // Adobe's convention: inverted, 255 = no ink
         case Colour::kYcck:
@@ -175,10 +190,10 @@ TBitmap Decode(const std::string& f) {
   return b;
 }
 
-// Largest difference of any channel of any pixel.
-int MaxDifference(const TBitmap& a, const TBitmap& b) {
+// Largest difference of any channel of any pixel, over the first `rows` rows (all by default).
+int MaxDifference(const TBitmap& a, const TBitmap& b, int rows = -1) {
   int worst = 0;
-  for (int y = 0; y < a.Height(); ++y)
+  for (int y = 0; y < (rows < 0 ? a.Height() : rows); ++y)
     for (int i = 0; i < 3 * a.Width(); ++i)
       worst = std::max(worst, std::abs(int(a.ScanLine(y)[i]) - int(b.ScanLine(y)[i])));
   return worst;
@@ -233,23 +248,21 @@ TEST(JpegRead, CmykAndYcckFilesAreConvertedToColour) {
 }
 
 TEST(JpegRead, FileCutInTheScanOpensWithGreyBelowAndNoOutput) {
-  const TBitmap picture = Smooth(kW, kH);
+  const int h = 128;  // eight rows of blocks
+  const TBitmap picture = Smooth(kW, h);
   const std::string whole = MakeJpeg(picture, {});
-  const std::string cut = whole.substr(0, FindMarker(whole, 0xDA) + (whole.size() - FindMarker(whole, 0xDA)) / 3);
+  const size_t scan = FindMarker(whole, 0xDA);
+  const std::string cut = whole.substr(0, scan + (whole.size() - scan) * 6 / 10);
   ::testing::internal::CaptureStderr();
   TBitmap b = PatternBitmap(3, 3, 1);
   LoadJpegFromMemory(reinterpret_cast<const uint8_t*>(cut.data()), cut.size(), b);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "warnings must stay silent";
   ASSERT_EQ(b.Width(), kW);
-  ASSERT_EQ(b.Height(), kH);
-  EXPECT_LE(MaxDifference(Smooth(kW, 8), [&] {  // the top rows came through
-    TBitmap top(kW, 8);
-    for (int y = 0; y < 8; ++y) std::memcpy(top.ScanLine(y), b.ScanLine(y), 3 * kW);
-    return top;
-  }()), 12);
-  for (int x = 0; x < kW; ++x) EXPECT_EQ(b.Pixel(x, kH - 1), RGBColor(128, 128, 128)) << x;
+  ASSERT_EQ(b.Height(), h);
+  EXPECT_LE(MaxDifference(picture, b, 16), 12) << "the top rows came through";
+  for (int x = 0; x < kW; ++x) EXPECT_EQ(b.Pixel(x, h - 1), RGBColor(128, 128, 128)) << x;
   // Damaged data still decodes the same way every time.
-  TBitmap again = PatternBitmap(kW, kH, 2);
+  TBitmap again = PatternBitmap(kW, h, 2);
   LoadJpegFromMemory(reinterpret_cast<const uint8_t*>(cut.data()), cut.size(), again);
   EXPECT_TRUE(SamePixels(b, again));
 }
@@ -275,7 +288,13 @@ struct Failure {
   int code;
 };
 
-std::string Baseline() { return MakeJpeg(Smooth(kW, kH), {}); }
+void PrintTo(const Failure& c, std::ostream* os) {
+  *os << c.name;
+}
+
+std::string Baseline() {
+  return MakeJpeg(Smooth(kW, kH), {});
+}
 std::string Progressive(bool fullChroma = false) {
   Fixture f;
   f.progressive = true;
@@ -299,7 +318,7 @@ const Failure kFailures[] = {
      JERR_IMAGE_TOO_BIG},
     {"65500 x 65500 progressive", [] { return WithFrame(Progressive(), 8, 65500, 65500); },
      JERR_IMAGE_TOO_BIG},
-    {"wider than 65535 pixels in all", [] { return WithFrame(Baseline(), 8, 16385, 16384); },
+    {"more than 2^28 pixels", [] { return WithFrame(Baseline(), 8, 16385, 16384); },
      JERR_IMAGE_TOO_BIG},
     // At the size limit, a progressive 4:4:4 picture needs 1.5 GiB of coefficients.
     {"progressive beyond the memory limit",
@@ -443,25 +462,25 @@ TEST(JpegWrite, BaselineColourJfifWithQuality84Tables) {
 TEST(JpegWrite, RoundTripKeepsTheSizeAndStaysClose) {
   for (auto [w, h] : {std::pair{1, 1}, {2, 3}, {17, 9}, {37, 23}, {64, 48}}) {
     SCOPED_TRACE(::testing::Message() << w << " x " << h);
-    const TBitmap picture = Smooth(w, h);
+    const TBitmap picture = Gentle(w, h);
     TBitmap back = Decode(EncodeJpeg(picture, 84));
     ASSERT_EQ(back.Width(), w);
     ASSERT_EQ(back.Height(), h);
-    EXPECT_LE(MaxDifference(picture, back), 24);
+    EXPECT_LE(MaxDifference(picture, back), 8);
   }
 }
 
 TEST(JpegWrite, SaveAndLoadThroughFiles) {
   TempDir dir;
   const std::string path = dir.File("picture.jpg");
-  const TBitmap picture = Smooth(33, 17);
+  const TBitmap picture = Gentle(33, 17);
   SaveJpegToFile(picture, path, 84);
   EXPECT_EQ(ReadFileBytes(path), EncodeJpeg(picture, 84));
   TBitmap loaded;
   LoadJpegFromFile(path, loaded);
   EXPECT_EQ(loaded.Width(), 33);
   EXPECT_EQ(loaded.Height(), 17);
-  EXPECT_LE(MaxDifference(picture, loaded), 24);
+  EXPECT_LE(MaxDifference(picture, loaded), 8);
 }
 
 TEST(JpegWrite, PicturesLibjpegCannotHoldRaiseItsError) {

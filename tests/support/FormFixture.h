@@ -13,6 +13,7 @@
 #include "platform/fake/FakeScreen.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
+#include "support/TestSupport.h"
 
 namespace testing_support {
 

@@ -15,17 +15,25 @@ TEST(HotKeyRules, VirtualKeysMapToKeysyms) {
     uint32_t keysym;
   };
   const Case cases[] = {
-      {'F', 0x66}, {'A', 0x61}, {'R', 0x72}, {'Z', 0x7a},  {'0', 0x30},  {'9', 0x39},
-      {0x70, 0xffbe /* F1 */},  {0x87, 0xffd5 /* F24 */},  {0x61, 0} /* numeric pad 1 */,
-      {0, 0},      {0x88, 0},   {0x1B, 0} /* escape */,
+      {'F', 0x66},
+      {'A', 0x61},
+      {'R', 0x72},
+      {'Z', 0x7a},
+      {'0', 0x30},
+      {'9', 0x39},
+      {0x70, 0xffbe /* F1 */},
+      {0x87, 0xffd5 /* F24 */},
+      {0x61, 0} /* numeric pad 1 */,
+      {0, 0},
+      {0x88, 0},
+      {0x1B, 0} /* escape */,
   };
   for (const Case& c : cases) EXPECT_EQ(KeysymForVirtualKey(c.vk), c.keysym) << "vk " << c.vk;
 }
 
 TEST(HotKeyRules, FindsAModifierInTheModifierMap) {
   // Rows Shift, Lock, Control, Mod1..Mod5, two keycodes each; 0 marks an empty slot.
-  const std::vector<uint8_t> map = {50, 62, 66, 0, 37, 105, 64, 108,
-                                    77, 0,  0,  0, 133, 134, 92, 0};
+  const std::vector<uint8_t> map = {50, 62, 66, 0, 37, 105, 64, 108, 77, 0, 0, 0, 133, 134, 92, 0};
   struct Case {
     const char* name;
     std::vector<uint8_t> keycodes;

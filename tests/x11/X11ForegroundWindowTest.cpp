@@ -2,6 +2,7 @@
 
 #include <QProcess>
 #include <QWidget>
+#include <cstdlib>
 #include <string>
 
 #include "XTestSupport.h"
@@ -20,7 +21,9 @@ std::string Hex(unsigned long id) {
   return buf;
 }
 
-TRect Expected(const std::string& window) { return xtest::XwininfoRect(xtest::TopLevelOf(window)); }
+TRect Expected(const std::string& window) {
+  return xtest::XwininfoRect(xtest::TopLevelOf(window));
+}
 
 // A framed xlogo window under the fixture's window manager.
 class X11Foreground : public ::testing::Test {
@@ -30,8 +33,8 @@ class X11Foreground : public ::testing::Test {
     const QString title = QString("tolvane-foreground-%1").arg(QCoreApplication::applicationPid());
     xlogo_.start("xlogo", {"-geometry", "200x150+100+120", "-title", title});
     ASSERT_TRUE(xlogo_.waitForStarted()) << "xlogo did not start";
-    window_ = Trim(xtest::Run("xdotool search --sync --limit 1 --name '^" + title.toStdString() +
-                              "$'"));
+    window_ =
+        Trim(xtest::Run("xdotool search --sync --limit 1 --name '^" + title.toStdString() + "$'"));
     ASSERT_FALSE(window_.empty());
     xtest::Run("xdotool windowactivate --sync " + window_);
   }
@@ -65,6 +68,31 @@ TEST_F(X11Foreground, WindowPartlyOffScreenKeepsItsFullRectangle) {
   EXPECT_LT(rect.Top, 0);
 }
 
+// The window manager updates _NET_ACTIVE_WINDOW after the fact, so it may name a window that has
+// just gone; the input focus then decides.
+TEST_F(X11Foreground, ActiveWindowThatHasGoneFallsBackToTheFocus) {
+  xtest::OtherClient other;
+  xcb_connection_t* c = other.Connection();
+  xcb_window_t gone = xcb_generate_id(c);
+  xcb_create_window(c, XCB_COPY_FROM_PARENT, gone, other.Root(), 0, 0, 1, 1, 0,
+                    XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+  xcb_destroy_window(c, gone);
+  auto* atom = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 18, "_NET_ACTIVE_WINDOW"), nullptr);
+  ASSERT_NE(atom, nullptr);
+  const xcb_atom_t active = atom->atom;
+  std::free(atom);
+  auto setActive = [&](xcb_window_t w) {
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, other.Root(), active, XCB_ATOM_WINDOW, 32, 1, &w);
+    other.Sync();
+  };
+  setActive(gone);
+  TRect rect;
+  const bool found = X11Platform().ForegroundWindowRect(rect);
+  setActive(xcb_window_t(std::stoul(window_, nullptr, 16)));
+  ASSERT_TRUE(found);
+  EXPECT_EQ(rect, Expected(window_));
+}
+
 // The program's own window, as when "Active Window" is chosen from its menu.
 TEST(X11ForegroundOwnWindow, OwnActiveWindowRectIsItsFrame) {
   REQUIRE_X11();
@@ -74,10 +102,15 @@ TEST(X11ForegroundOwnWindow, OwnActiveWindowRectIsItsFrame) {
   widget.show();
   widget.raise();
   widget.activateWindow();
-  ASSERT_TRUE(xtest::PumpUntil([&] { return widget.isActiveWindow(); }));
+  // The window manager announces the new active window a little after Qt sees the focus.
+  const std::string id = Hex(widget.winId());
+  ASSERT_TRUE(xtest::PumpUntil([&] {
+    return widget.isActiveWindow() &&
+           xtest::Run("xprop -root _NET_ACTIVE_WINDOW").find(id) != std::string::npos;
+  }));
   TRect rect;
   ASSERT_TRUE(X11Platform().ForegroundWindowRect(rect));
-  EXPECT_EQ(rect, Expected(Hex(widget.winId())));
+  EXPECT_EQ(rect, Expected(id));
   const QRect frame = widget.frameGeometry();
   EXPECT_EQ(rect, (TRect{frame.left(), frame.top(), frame.right() + 1, frame.bottom() + 1}));
 }

@@ -28,7 +28,9 @@ class X11Grab : public ::testing::Test {
     client_->ShowPattern(size.X - 100, size.Y - 80, 100, 80);
   }
   void TearDown() override {
-    if (session_) session_->grabber.AllowShm(true);
+    if (!session_) return;
+    session_->grabber.AllowShm(true);
+    session_->grabber.SetBandBytes(size_t(8) << 20);
   }
 
   TBitmap GrabWholeScreen() {
@@ -48,14 +50,21 @@ TEST_F(X11Grab, ScreenSizeIsTheRootWindowOnOneMonitor) {
   EXPECT_EQ(size.Y, client_->Screen()->height_in_pixels);
 }
 
-// Both ways of reading must give what xwd reads, pixel for pixel.
+// Both ways of reading must give what xwd reads, pixel for pixel, in one piece and in bands
+// (the last one shorter).
 TEST_F(X11Grab, WholeScreenEqualsXwd) {
-  for (bool shm : {true, false}) {
+  const TBitmap xwd = xtest::XwdRoot();
+  for (auto [shm, bandBytes] : {std::pair{true, size_t(64) << 20},
+                                {true, size_t(300000)},
+                                {false, size_t(64) << 20},
+                                {false, size_t(300000)}}) {
     session_->grabber.AllowShm(shm);
+    session_->grabber.SetBandBytes(bandBytes);
     TBitmap grabbed = GrabWholeScreen();
     EXPECT_EQ(session_->grabber.LastMethod(),
               shm ? X11ScreenGrabber::Method::Shm : X11ScreenGrabber::Method::GetImage);
-    EXPECT_TRUE(SamePixels(xtest::XwdRoot(), grabbed)) << (shm ? "MIT-SHM" : "GetImage");
+    EXPECT_TRUE(SamePixels(xwd, grabbed))
+        << (shm ? "MIT-SHM" : "GetImage") << ", bands of " << bandBytes << " bytes";
     // Independent of xwd: the pattern drawn in the corner.
     for (auto [x, y] : {std::pair{0, 0}, {159, 0}, {37, 91}, {159, 119}}) {
       uint32_t rgb = xtest::OtherClient::PatternPixel(x, y);
@@ -70,10 +79,10 @@ TEST_F(X11Grab, OffScreenPartsComeOutBlack) {
   const TBitmap screen = GrabWholeScreen();
   const int w = screen.Width(), h = screen.Height();
   const TRect rects[] = {
-      {-10, -5, 50, 40},          // over the top-left corner
+      {-10, -5, 50, 40},                 // over the top-left corner
       {w - 30, h - 20, w + 10, h + 15},  // over the bottom-right corner
-      {-3, 100, w + 3, 101},      // a row wider than the screen
-      {w + 5, 0, w + 20, 10},     // wholly off the screen
+      {-3, 100, w + 3, 101},             // a row wider than the screen
+      {w + 5, 0, w + 20, 10},            // wholly off the screen
   };
   for (bool shm : {true, false}) {
     session_->grabber.AllowShm(shm);
@@ -89,8 +98,8 @@ TEST_F(X11Grab, OffScreenPartsComeOutBlack) {
           expected.SetPixel(x, y, on ? screen.Pixel(sx, sy) : clBlack);
         }
       EXPECT_TRUE(SamePixels(expected, target))
-          << (shm ? "MIT-SHM" : "GetImage") << ", rect " << r.Left << "," << r.Top << " "
-          << r.Right << "," << r.Bottom;
+          << (shm ? "MIT-SHM" : "GetImage") << ", rect " << r.Left << "," << r.Top << " " << r.Right
+          << "," << r.Bottom;
     }
   }
 }
@@ -130,8 +139,8 @@ TEST_F(X11Grab, SyncDeliversBufferedRequests) {
   xcb_window_t window = xcb_generate_id(qt);
   const uint32_t values[] = {1};
   xcb_create_window(qt, XCB_COPY_FROM_PARENT, window, session_->screen->root, 300, 300, 20, 20, 0,
-                    XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
-                    XCB_CW_OVERRIDE_REDIRECT, values);
+                    XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_OVERRIDE_REDIRECT,
+                    values);
   xcb_map_window(qt, window);
   X11Platform().Sync();
   auto* attributes = xcb_get_window_attributes_reply(

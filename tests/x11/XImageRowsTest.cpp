@@ -63,7 +63,7 @@ std::vector<RowsCase> HandMadeCases() {
        2,
        2,
        12,
-       {1, 2, 3, 9, 4, 5, 6, 9, 0xee, 0xee, 0xee, 0xee,  //
+       {1, 2, 3, 9, 4,  5,  6,  9, 0xee, 0xee, 0xee, 0xee,  //
         7, 8, 9, 9, 10, 11, 12, 9, 0xee, 0xee, 0xee, 0xee},
        {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
       {"BGRX width 3",
@@ -101,8 +101,8 @@ std::vector<RowsCase> HandMadeCases() {
        3,
        2,
        12,
-       {1, 2, 3, 4, 5, 6, 7, 8, 9, 0xee, 0xee, 0xee, 10, 11, 12, 13, 14, 15, 16, 17, 18, 0xee, 0xee,
-        0xee},
+       {1,  2,  3,  4,  5,  6,  7,  8,  9,  0xee, 0xee, 0xee,
+        10, 11, 12, 13, 14, 15, 16, 17, 18, 0xee, 0xee, 0xee},
        {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}},
       // 565: full channels widen to 255; red 16, green 32, blue 16 widen to 132, 130, 132.
       {"RGB565 little-endian, width 5",
@@ -184,8 +184,7 @@ TEST(XImageRows, FastPathMatchesReferenceOnRandomRows) {
       for (uint8_t& b : src) b = uint8_t(rng());
       Bytes fast(dstStride * height, kMarker), reference(dstStride * height, kMarker);
       XRowsToBgr24(src.data(), srcStride, width, height, layout, fast.data(), dstStride);
-      XRowsToBgr24Scalar(src.data(), srcStride, width, height, layout, reference.data(),
-                         dstStride);
+      XRowsToBgr24Scalar(src.data(), srcStride, width, height, layout, reference.data(), dstStride);
       ASSERT_EQ(fast, reference) << layout.bitsPerPixel << " bits, width " << width;
     }
   }

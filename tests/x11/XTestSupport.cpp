@@ -2,6 +2,7 @@
 
 #include <xcb/xcb_keysyms.h>
 
+#include <sys/wait.h>
 #include <array>
 #include <bit>
 #include <cstdio>
@@ -9,7 +10,6 @@
 #include <memory>
 #include <sstream>
 #include <stdexcept>
-#include <sys/wait.h>
 
 namespace xtest {
 
@@ -31,16 +31,18 @@ void Pump(int ms) {
   while (timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
-OtherClient::OtherClient() {
+OtherClient::OtherClient(const char* display) {
   int screenNumber = 0;
-  c_ = xcb_connect(nullptr, &screenNumber);
+  c_ = xcb_connect(display, &screenNumber);
   if (xcb_connection_has_error(c_)) throw std::runtime_error("cannot connect to the X server");
   auto it = xcb_setup_roots_iterator(xcb_get_setup(c_));
   for (int i = 0; i < screenNumber && it.rem; ++i) xcb_screen_next(&it);
   screen_ = it.data;
 }
 
-OtherClient::~OtherClient() { xcb_disconnect(c_); }
+OtherClient::~OtherClient() {
+  xcb_disconnect(c_);
+}
 
 void OtherClient::Sync() {
   std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
@@ -56,9 +58,9 @@ uint8_t OtherClient::Keycode(uint32_t keysym) {
 }
 
 int OtherClient::GrabKey(uint16_t modifiers, uint8_t keycode) {
-  xcb_generic_error_t* error = xcb_request_check(
-      c_, xcb_grab_key_checked(c_, 0, Root(), modifiers, keycode, XCB_GRAB_MODE_ASYNC,
-                               XCB_GRAB_MODE_ASYNC));
+  xcb_generic_error_t* error =
+      xcb_request_check(c_, xcb_grab_key_checked(c_, 0, Root(), modifiers, keycode,
+                                                 XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
   int code = error ? error->error_code : 0;
   std::free(error);
   return code;
@@ -102,6 +104,29 @@ xcb_window_t OtherClient::ShowPattern(int x, int y, int width, int height) {
   xcb_free_gc(c_, gc);
   Sync();
   return w;
+}
+
+PrivateXServer::PrivateXServer(int width, int height, int depth)
+    : process_(std::make_unique<QProcess>()) {
+  const QString screen = QString("%1x%2x%3").arg(width).arg(height).arg(depth);
+  // Xvfb writes the display number it picked to descriptor 1, our pipe.
+  process_->start("Xvfb", {"-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp",
+                           "+extension", "MIT-SHM"});
+  if (!process_->waitForStarted(5000)) return;
+  QByteArray number;
+  while (!number.contains('\n') && process_->waitForReadyRead(5000))
+    number += process_->readAllStandardOutput();
+  number = number.trimmed();
+  if (!number.isEmpty()) display_ = ":" + number.toStdString();
+}
+
+PrivateXServer::~PrivateXServer() {
+  if (process_->state() == QProcess::NotRunning) return;
+  process_->terminate();
+  if (!process_->waitForFinished(3000)) {
+    process_->kill();
+    process_->waitForFinished(3000);
+  }
 }
 
 namespace {

@@ -6,16 +6,18 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QProcess>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/Graphics.h"
 
 // Tests that need the X server skip on any other Qt platform.
-#define REQUIRE_X11()                                           \
-  do {                                                          \
-    if (QGuiApplication::platformName() != "xcb")               \
+#define REQUIRE_X11()                                                          \
+  do {                                                                         \
+    if (QGuiApplication::platformName() != "xcb")                              \
       GTEST_SKIP() << "needs the X server fixture (tests/support/xserver.sh)"; \
   } while (0)
 
@@ -40,7 +42,8 @@ void Pump(int ms);
 // A client of its own, standing for another program on the same display.
 class OtherClient {
  public:
-  OtherClient();
+  // Connects to the display named (the default one when null).
+  explicit OtherClient(const char* display = nullptr);
   ~OtherClient();
   OtherClient(const OtherClient&) = delete;
   OtherClient& operator=(const OtherClient&) = delete;
@@ -63,6 +66,19 @@ class OtherClient {
  private:
   xcb_connection_t* c_;
   const xcb_screen_t* screen_;
+};
+
+// An X server of its own for one test, with a screen of the given size and depth, stopped by
+// its own process when the object goes. Empty Display() when Xvfb could not start.
+class PrivateXServer {
+ public:
+  PrivateXServer(int width, int height, int depth);
+  ~PrivateXServer();
+  const std::string& Display() const { return display_; }
+
+ private:
+  std::unique_ptr<QProcess> process_;
+  std::string display_;
 };
 
 // The root window as xwd writes it (header fields as xwd defines them), decoded to 24-bit rows.

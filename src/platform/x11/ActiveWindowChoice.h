@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 // What the X server says about the keyboard focus, gathered by the X11 code.
 struct FocusFacts {
@@ -24,4 +25,7 @@ struct ActiveWindowChoice {
   friend bool operator==(const ActiveWindowChoice&, const ActiveWindowChoice&) = default;
 };
 
-ActiveWindowChoice ChooseActiveWindow(const FocusFacts& facts);
+// The candidates in order of trust: the running window manager's active window, then the input
+// focus. The manager's window may already be gone (it updates the property after the fact), so
+// the caller takes the first candidate that still exists.
+std::vector<ActiveWindowChoice> ActiveWindowCandidates(const FocusFacts& facts);

@@ -11,8 +11,8 @@ X11ForegroundWindow::X11ForegroundWindow(xcb_connection_t* connection, xcb_windo
 
 xcb_atom_t X11ForegroundWindow::Atom(const char* name, xcb_atom_t& cache) {
   if (cache == XCB_ATOM_NONE) {
-    auto reply = Wait(xcb_intern_atom_reply, c_,
-                      xcb_intern_atom(c_, 0, uint16_t(std::strlen(name)), name));
+    auto reply =
+        Wait(xcb_intern_atom_reply, c_, xcb_intern_atom(c_, 0, uint16_t(std::strlen(name)), name));
     if (reply) cache = reply->atom;
   }
   return cache;
@@ -40,7 +40,8 @@ FocusFacts X11ForegroundWindow::Facts() {
     facts.windowManagerLive = self && *self == *wm;
   }
   facts.netActiveWindow = WindowProperty(root_, active);
-  if (auto focus = Wait(xcb_get_input_focus_reply, c_, focusCookie)) facts.inputFocus = focus->focus;
+  if (auto focus = Wait(xcb_get_input_focus_reply, c_, focusCookie))
+    facts.inputFocus = focus->focus;
   return facts;
 }
 

@@ -74,16 +74,19 @@ X11HotKeys::Outcome X11HotKeys::Grab(const std::vector<uint8_t>& keycodes,
   std::vector<Sent> sent;
   for (uint8_t code : keycodes)
     for (uint16_t mods : variants)
-      sent.push_back({xcb_grab_key_checked(c_, 0, root_, mods, code, XCB_GRAB_MODE_ASYNC,
-                                           XCB_GRAB_MODE_ASYNC),
-                      code, mods});
+      sent.push_back(
+          {xcb_grab_key_checked(c_, 0, root_, mods, code, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+           code, mods});
   bool held = false, failed = false;
   std::vector<const Sent*> granted;
   for (const Sent& s : sent) {
     int error = xcbutil::Check(c_, s.cookie);
-    if (error == XCB_ACCESS) held = true;
-    else if (error) failed = true;
-    else granted.push_back(&s);
+    if (error == XCB_ACCESS)
+      held = true;
+    else if (error)
+      failed = true;
+    else
+      granted.push_back(&s);
   }
   if (!held && !failed) return Outcome::Grabbed;
   // All or nothing: give back the variants we did get.
@@ -119,7 +122,8 @@ X11HotKeys::Result X11HotKeys::Register(int id, unsigned virtualKey) {
 }
 
 void X11HotKeys::Unregister(int id) {
-  auto it = std::find_if(entries_.begin(), entries_.end(), [id](const Entry& e) { return e.id == id; });
+  auto it =
+      std::find_if(entries_.begin(), entries_.end(), [id](const Entry& e) { return e.id == id; });
   if (it == entries_.end()) return;
   Ungrab(*it);
   xcb_flush(c_);

@@ -33,7 +33,9 @@ namespace {
 
 constexpr uint32_t kAllPlanes = ~0u;
 
-std::string ScreenError(const std::string& why) { return "Cannot read the screen: " + why; }
+std::string ScreenError(const std::string& why) {
+  return "Cannot read the screen: " + why;
+}
 
 }  // namespace
 
@@ -135,13 +137,14 @@ bool X11ScreenGrabber::EnsureSegment(size_t bytes) {
   return true;
 }
 
-// Large grabs go in bands, all requested at once: the server fills the next band while this
-// side converts the one before.
+// Large grabs go in a few bands, all requested at once: the server fills the next band while
+// this side converts the one before. Each band costs a wake-up, which on a busy machine outweighs
+// the overlap, so bands stay large (a 1920 x 1080 screen is one band, 3840 x 2160 four).
 int X11ScreenGrabber::BandRows(int width, int height) const {
-  constexpr size_t kBandBytes = size_t(1) << 20;
-  size_t stride = XImageStride(width, layout_.bitsPerPixel, scanlinePad_);
-  int rows = int(std::max<size_t>(16, kBandBytes / std::max<size_t>(stride, 1)));
-  return std::min(rows, height);
+  const size_t stride = XImageStride(width, layout_.bitsPerPixel, scanlinePad_);
+  const size_t total = stride * size_t(height);
+  const size_t bands = std::max<size_t>(1, (total + bandBytes_ - 1) / bandBytes_);
+  return int((size_t(height) + bands - 1) / bands);
 }
 
 bool X11ScreenGrabber::ReadShm(const TRect& rect, uint8_t* dst, size_t dstStride) {
@@ -152,10 +155,9 @@ bool X11ScreenGrabber::ReadShm(const TRect& rect, uint8_t* dst, size_t dstStride
   std::vector<xcb_shm_get_image_cookie_t> cookies;
   for (int y = 0; y < height; y += band) {
     int rows = std::min(band, height - y);
-    cookies.push_back(xcb_shm_get_image(c_, root_, int16_t(rect.Left), int16_t(rect.Top + y),
-                                        uint16_t(width), uint16_t(rows), kAllPlanes,
-                                        XCB_IMAGE_FORMAT_Z_PIXMAP, segment_->seg,
-                                        uint32_t(size_t(y) * stride)));
+    cookies.push_back(xcb_shm_get_image(
+        c_, root_, int16_t(rect.Left), int16_t(rect.Top + y), uint16_t(width), uint16_t(rows),
+        kAllPlanes, XCB_IMAGE_FORMAT_Z_PIXMAP, segment_->seg, uint32_t(size_t(y) * stride)));
   }
   for (size_t i = 0; i < cookies.size(); ++i) {
     auto reply = xcbutil::Wait(xcb_shm_get_image_reply, c_, cookies[i]);
@@ -217,10 +219,10 @@ bool X11ScreenGrabber::TransferOnly(const TRect& rect) {
   if (!ShmUsable()) return false;
   const size_t stride = XImageStride(rect.Width(), layout_.bitsPerPixel, scanlinePad_);
   if (!EnsureSegment(stride * size_t(rect.Height()))) return false;
-  auto reply = xcbutil::Wait(
-      xcb_shm_get_image_reply, c_,
-      xcb_shm_get_image(c_, root_, int16_t(rect.Left), int16_t(rect.Top), uint16_t(rect.Width()),
-                        uint16_t(rect.Height()), kAllPlanes, XCB_IMAGE_FORMAT_Z_PIXMAP,
-                        segment_->seg, 0));
+  auto reply =
+      xcbutil::Wait(xcb_shm_get_image_reply, c_,
+                    xcb_shm_get_image(c_, root_, int16_t(rect.Left), int16_t(rect.Top),
+                                      uint16_t(rect.Width()), uint16_t(rect.Height()), kAllPlanes,
+                                      XCB_IMAGE_FORMAT_Z_PIXMAP, segment_->seg, 0));
   return reply != nullptr;
 }

@@ -35,6 +35,8 @@ class X11ScreenGrabber {
   // Whether Read may use MIT-SHM (it still falls back when the server refuses). On by default.
   void AllowShm(bool allow) { shmAllowed_ = allow; }
   bool ShmUsable();
+  // Large reads go in bands of about this many bytes of X image.
+  void SetBandBytes(size_t bytes) { bandBytes_ = bytes > 0 ? bytes : 1; }
 
   // Only the MIT-SHM transfer of rect into the segment, nothing converted: the yardstick of the
   // benchmark. False when MIT-SHM cannot be used.
@@ -62,4 +64,5 @@ class X11ScreenGrabber {
   bool shmBroken_ = false;
   std::unique_ptr<Segment> segment_;
   Method lastMethod_ = Method::GetImage;
+  size_t bandBytes_ = size_t(8) << 20;
 };

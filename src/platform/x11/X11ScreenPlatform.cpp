@@ -42,7 +42,9 @@ void FillBlack(TBitmap& target, const TRect& r) {
     std::memset(target.ScanLine(y) + 3 * size_t(r.Left), 0, 3 * size_t(r.Width()));
 }
 
-void EndSessionAtExit() { X11Platform().EndSession(); }
+void EndSessionAtExit() {
+  X11Platform().EndSession();
+}
 
 }  // namespace
 
@@ -59,7 +61,9 @@ X11ScreenPlatform& X11Platform() {
   return platform;
 }
 
-IScreenPlatform& ScreenPlatform() { return X11Platform(); }
+IScreenPlatform& ScreenPlatform() {
+  return X11Platform();
+}
 
 X11Session* X11ScreenPlatform::Session() {
   if (session_) return session_.get();
@@ -75,7 +79,9 @@ X11Session* X11ScreenPlatform::Session() {
   return session_.get();
 }
 
-void X11ScreenPlatform::EndSession() { session_.reset(); }
+void X11ScreenPlatform::EndSession() {
+  session_.reset();
+}
 
 TPoint X11ScreenPlatform::ScreenSize() {
   TRect primary = PrimaryRootRect();
@@ -104,16 +110,18 @@ bool X11ScreenPlatform::ForegroundWindowRect(TRect& rect) {
   X11Session* session = Session();
   if (!session) return false;
   const TRect primary = PrimaryRootRect();
-  const ActiveWindowChoice choice = ChooseActiveWindow(session->foreground.Facts());
-  if (choice.kind == ActiveWindowChoice::Kind::WholeScreen) {
-    rect = {0, 0, primary.Width(), primary.Height()};
-    return true;
+  for (const ActiveWindowChoice& choice : ActiveWindowCandidates(session->foreground.Facts())) {
+    if (choice.kind == ActiveWindowChoice::Kind::WholeScreen) {
+      rect = {0, 0, primary.Width(), primary.Height()};
+      return true;
+    }
+    if (std::optional<TRect> frame = session->foreground.FrameRect(choice.window)) {
+      rect = {frame->Left - primary.Left, frame->Top - primary.Top, frame->Right - primary.Left,
+              frame->Bottom - primary.Top};
+      return true;
+    }
   }
-  std::optional<TRect> frame = session->foreground.FrameRect(choice.window);
-  if (!frame) return false;
-  rect = {frame->Left - primary.Left, frame->Top - primary.Top, frame->Right - primary.Left,
-          frame->Bottom - primary.Top};
-  return true;
+  return false;
 }
 
 void X11ScreenPlatform::Sync() {

@@ -12,8 +12,8 @@
 namespace {
 
 struct Channel {
-  uint32_t mask;       // applied after the shift
-  int shift;           // drops the bits below the top 8 of the channel
+  uint32_t mask;                   // applied after the shift
+  int shift;                       // drops the bits below the top 8 of the channel
   std::array<uint8_t, 256> widen;  // channel value -> 8-bit intensity
 };
 
@@ -70,8 +70,27 @@ bool ByteIndices(const XPixelLayout& layout, int (&index)[3]) {
   return true;
 }
 
+// The usual server (bytes blue, green, red, unused) with the indices fixed, which compilers
+// vectorise (ld4/st3 on ARM) where no hand-written path exists.
+void BgrxRows(const uint8_t* src, size_t srcStride, int width, int height, uint8_t* dst,
+              size_t dstStride) {
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* __restrict s = src + y * srcStride;
+    uint8_t* __restrict d = dst + y * dstStride;
+    for (int x = 0; x < width; ++x) {
+      d[3 * x + 0] = s[4 * x + 0];
+      d[3 * x + 1] = s[4 * x + 1];
+      d[3 * x + 2] = s[4 * x + 2];
+    }
+  }
+}
+
 void ByteRows(const uint8_t* src, size_t srcStride, int width, int height, int bytes,
               const int (&index)[3], uint8_t* dst, size_t dstStride) {
+  if (bytes == 4 && index[0] == 0 && index[1] == 1 && index[2] == 2) {
+    BgrxRows(src, srcStride, width, height, dst, dstStride);
+    return;
+  }
   const int b = index[0], g = index[1], r = index[2];
   for (int y = 0; y < height; ++y) {
     const uint8_t* s = src + y * srcStride;
@@ -93,8 +112,8 @@ bool HasSsse3() {
 // Sixteen 4-byte pixels (64 bytes) become 48 bytes per step: each load is shuffled down to 12
 // bytes, and the four pieces are joined into three 16-byte stores.
 __attribute__((target("ssse3"))) void Rows32Ssse3(const uint8_t* src, size_t srcStride, int width,
-                                                   int height, const int (&index)[3], uint8_t* dst,
-                                                   size_t dstStride) {
+                                                  int height, const int (&index)[3], uint8_t* dst,
+                                                  size_t dstStride) {
   alignas(16) int8_t order[16];
   for (int p = 0; p < 4; ++p)
     for (int c = 0; c < 3; ++c) order[3 * p + c] = int8_t(4 * p + index[c]);
@@ -148,8 +167,8 @@ size_t XImageStride(int width, int bitsPerPixel, int scanlinePad) {
 bool XRowsVectorPath(const XPixelLayout& layout) {
 #ifdef TOLVANE_X86
   int index[3];
-  return layout.bitsPerPixel == 32 && XPixelLayoutSupported(layout) &&
-         ByteIndices(layout, index) && HasSsse3();
+  return layout.bitsPerPixel == 32 && XPixelLayoutSupported(layout) && ByteIndices(layout, index) &&
+         HasSsse3();
 #else
   (void)layout;
   return false;

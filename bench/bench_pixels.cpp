@@ -1,0 +1,181 @@
+// Speed of the pixel functions on a 3840 x 2160 picture, beside memcpy of the same picture (the
+// floor: no function can beat reading and writing every byte once). Every function runs on both
+// pixel paths where the processor has AVX2. Bitmaps are made once and reused; a function that
+// works in place gets the original picture back, untimed, before each run. After the usual
+// table comes the median of each function and its ratio to memcpy's median.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/Graphics.h"
+#include "transform/ColorRules.h"
+#include "transform/Filters.h"
+#include "transform/Noise.h"
+#include "transform/PixelPath.h"
+#include "transform/QuarterTurns.h"
+
+namespace {
+
+constexpr int kWidth = 3840, kHeight = 2160;
+constexpr const char* kMemcpy = "memcpy";
+
+// A photograph-like mix: smooth gradients with some noise, black and white areas included.
+const TBitmap& Picture() {
+  static const TBitmap picture = [] {
+    TBitmap b(kWidth, kHeight);
+    b.SetPixelFormat(TPixelFormat::pf24bit);
+    std::mt19937 rng(1);
+    for (int y = 0; y < kHeight; ++y) {
+      uint8_t* p = b.ScanLine(y);
+      for (int x = 0; x < kWidth; ++x, p += 3) {
+        const bool flat = (x / 480 + y / 540) % 5 == 0;
+        const int noise = int(rng() % 24);
+        p[0] = flat ? 0 : uint8_t((x * 255 / kWidth + noise) & 255);
+        p[1] = flat ? 0 : uint8_t((y * 255 / kHeight + noise) & 255);
+        p[2] = flat ? 255 : uint8_t(((x + y) * 255 / (kWidth + kHeight) + noise) & 255);
+      }
+    }
+    return b;
+  }();
+  return picture;
+}
+
+void BM_Memcpy(benchmark::State& state) {
+  const TBitmap& source = Picture();
+  TBitmap target(source);
+  for (auto _ : state) {
+    std::memcpy(target.Bits(), source.Bits(), source.SizeInBytes());
+    benchmark::DoNotOptimize(target.Bits());
+    benchmark::ClobberMemory();
+  }
+}
+
+bool UsePath(benchmark::State& state, PixelPath path) {
+  if (SetPixelPath(path) != path) {
+    state.SkipWithError("this processor has no AVX2");
+    return false;
+  }
+  return true;
+}
+
+void InPlace(benchmark::State& state, PixelPath path, const std::function<void(TBitmap&)>& f) {
+  if (!UsePath(state, path)) return;
+  const TBitmap& original = Picture();
+  TBitmap work(original);
+  for (auto _ : state) {
+    state.PauseTiming();
+    work.Assign(original);
+    state.ResumeTiming();
+    f(work);
+    benchmark::DoNotOptimize(work.Bits());
+    benchmark::ClobberMemory();
+  }
+  SetPixelPath(BestPixelPath());
+}
+
+void Turn(benchmark::State& state, PixelPath path, void (*turn)(const TBitmap&, TBitmap&)) {
+  if (!UsePath(state, path)) return;
+  const TBitmap& source = Picture();
+  TBitmap target(kHeight, kWidth);
+  for (auto _ : state) {
+    turn(source, target);
+    benchmark::DoNotOptimize(target.Bits());
+    benchmark::ClobberMemory();
+  }
+  SetPixelPath(BestPixelPath());
+}
+
+// Medians as they come in, for the ratio table at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs)
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" &&
+          !run.error_occurred) {
+        medians_[run.run_name.function_name] = {run.GetAdjustedRealTime(),
+                                                run.GetAdjustedCPUTime()};
+        order_.push_back(run.run_name.function_name);
+      }
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    const auto floor = medians_.find(kMemcpy);
+    if (floor == medians_.end()) return;
+    // On a busy machine the processor time shows the work better than the wall clock.
+    std::printf("\n%-24s %10s %10s %10s %10s\n", "median of repetitions", "real ms", "x memcpy",
+                "cpu ms", "x memcpy");
+    for (const std::string& name : order_) {
+      const Times& t = medians_[name];
+      std::printf("%-24s %10.3f %10.2f %10.3f %10.2f\n", name.c_str(), t.real,
+                  t.real / floor->second.real, t.cpu, t.cpu / floor->second.cpu);
+    }
+  }
+
+ private:
+  struct Times {
+    double real = 0, cpu = 0;
+  };
+  std::map<std::string, Times> medians_;
+  std::vector<std::string> order_;
+};
+
+void Register(const std::string& name, std::function<void(benchmark::State&)> run) {
+  benchmark::RegisterBenchmark(name.c_str(), [run](benchmark::State& state) { run(state); })
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime()
+      ->MinTime(0.2)
+      ->Repetitions(7)
+      ->ReportAggregatesOnly(true);
+}
+
+void RegisterAll() {
+  Register(kMemcpy, BM_Memcpy);
+  struct Named {
+    const char* name;
+    void (*f)(TBitmap&);
+  };
+  const Named inPlace[] = {{"RemoveColor", RemoveColor},
+                           {"BlackWhite", BlackWhite},
+                           {"InvertColor", InvertColor},
+                           {"ExtraColor", ExtraColor},
+                           {"RedMask", RedMask},
+                           {"GreenMask", GreenMask},
+                           {"BlueMask", BlueMask},
+                           {"AddBrightness", AddBrightness},
+                           {"AddDarkness", AddDarkness},
+                           {"Pixelize", Pixelize},
+                           {"Blur", Blur},
+                           {"Sharpen", Sharpen}};
+  for (PixelPath path : {PixelPath::Avx2, PixelPath::Portable}) {
+    const std::string suffix = path == PixelPath::Avx2 ? "/avx2" : "/portable";
+    Register(std::string("Rotate90CW") + suffix,
+             [path](benchmark::State& s) { Turn(s, path, Rotate90CW); });
+    Register(std::string("Rotate90CCW") + suffix,
+             [path](benchmark::State& s) { Turn(s, path, Rotate90CCW); });
+    for (const Named& n : inPlace)
+      Register(n.name + suffix, [path, f = n.f](benchmark::State& s) { InPlace(s, path, f); });
+    Register(std::string("AddNoise") + suffix, [path](benchmark::State& s) {
+      LcgRandom random;
+      InPlace(s, path, [&random](TBitmap& b) { AddNoise(b, random); });
+    });
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RegisterAll();
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,568 @@
+// The region overlay driven through its handlers on a small fake screen.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QFontMetrics>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QScreen>
+#include <QTimer>
+#include <cstdio>
+#include <memory>
+#include <ostream>
+#include <vector>
+
+#include "capture/Region.h"
+#include "platform/Canvas.h"
+#include "platform/fake/FakeScreen.h"
+#include "support/TestSupport.h"
+
+// Readable rectangles in failure messages; internal, so other test files may have their own.
+static void PrintTo(const TRect& r, std::ostream* os) {
+  *os << "(" << r.Left << ", " << r.Top << ", " << r.Right << ", " << r.Bottom << ")";
+}
+
+using namespace RegionUnit;
+using testing_support::PatternBitmap;
+using testing_support::SamePixels;
+
+namespace {
+
+constexpr int kEscape = 27;
+constexpr int kKeyA = 65;
+
+void ResetRegionUnit() {
+  MagnifierMargin = 10;
+  MagnifierSize = 100;
+  MagnifierX = MagnifierY = 10;
+  Selecting = false;
+  AnchorX = AnchorY = 0;
+  SelectionRect = {};
+  MagnifierMoved = false;
+  SizeLabel.clear();
+}
+
+// The frozen screen with the dotted frame of r drawn into it, as the overlay picture should be.
+TBitmap WithFrame(const TBitmap& frozen, const TRect& r) {
+  TBitmap b = frozen;
+  DrawFocusRect(b, r);
+  return b;
+}
+
+QImage Rendered(QWidget& w) {
+  return w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+TColor At(const QImage& image, int x, int y) {
+  QRgb c = image.pixel(x, y);
+  return RGBColor(uint8_t(qRed(c)), uint8_t(qGreen(c)), uint8_t(qBlue(c)));
+}
+
+// The rendered window inside area against expected(x, y), naming the first pixel that differs.
+template <class Expected>
+::testing::AssertionResult RenderMatches(const QImage& image, const QRect& area,
+                                         Expected expected) {
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      if (At(image, x, y) != expected(x, y)) {
+        char buf[128];
+        std::snprintf(buf, sizeof buf, "rendered pixel (%d, %d) is BGR %06X, expected %06X", x, y,
+                      At(image, x, y), expected(x, y));
+        return ::testing::AssertionFailure() << buf;
+      }
+  return ::testing::AssertionSuccess();
+}
+
+// What the magnifier cell (i, j) shows: 5 x 5 blocks of the 20 x 20 square around the centre,
+// black off the picture, the crosshair on column and row 50.
+TColor MagnifiedCell(const TBitmap& picture, int cx, int cy, int i, int j, bool crosshair) {
+  if (crosshair && (i == 50 || j == 50)) return clBlack;
+  int sx = cx - 10 + i / 5, sy = cy - 10 + j / 5;
+  if (sx < 0 || sy < 0 || sx >= picture.Width() || sy >= picture.Height()) return clBlack;
+  return picture.Pixel(sx, sy);
+}
+
+::testing::AssertionResult BoxShows(const QImage& image, QPoint at, const TBitmap& picture, int cx,
+                                    int cy, bool crosshair) {
+  return RenderMatches(image, QRect(at, QSize(100, 100)), [&](int x, int y) {
+    return MagnifiedCell(picture, cx, cy, x - at.x(), y - at.y(), crosshair);
+  });
+}
+
+::testing::AssertionResult PictureShows(const QImage& image, const QRect& area,
+                                        const TBitmap& picture) {
+  return RenderMatches(image, area, [&](int x, int y) { return picture.Pixel(x, y); });
+}
+
+TEST(RegionMagnifierBox, FiveTimesTheSquareAroundTheCentreBlackOffThePicture) {
+  const TBitmap picture = PatternBitmap(30, 20, 3);
+  struct Case {
+    int cx, cy;
+    bool crosshair;
+  };
+  // Well inside; near the top-left corner; near the bottom-right corner; wholly off the picture.
+  const Case cases[] = {{15, 10, true}, {3, 2, false}, {28, 19, true}, {-40, 50, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "centre " << c.cx << ", " << c.cy);
+    TBitmap box = MagnifierBox(picture, c.cx, c.cy, 100, c.crosshair);
+    ASSERT_EQ(box.Width(), 100);
+    ASSERT_EQ(box.Height(), 100);
+    for (int j = 0; j < 100; ++j)
+      for (int i = 0; i < 100; ++i)
+        ASSERT_EQ(box.Pixel(i, j), MagnifiedCell(picture, c.cx, c.cy, i, j, c.crosshair))
+            << "cell " << i << ", " << j;
+  }
+}
+
+TEST(RegionSizeLabel, ThePictureSizeAtTheCentreRoundedTowardTopLeft) {
+  struct Case {
+    TRect r;
+    const char* text;
+    TPoint place;
+  };
+  const Case cases[] = {
+      {Rect(10, 20, 41, 61), "31 x 41", {25, 40}},
+      {Rect(0, 0, 0, 0), "0 x 0", {0, 0}},
+      {Rect(5, 5, 6, 8), "1 x 3", {5, 6}},
+      {Rect(100, 7, 300, 7), "200 x 0", {200, 7}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SizeLabelText(c.r), c.text);
+    EXPECT_EQ(SizeLabelPlace(c.r), c.place);
+  }
+}
+
+class RegionOverlayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetRegionUnit();
+    FakeScreen().Reset();
+    SetScreen(64, 48);
+    form = std::make_unique<TFormRegion>();
+    form->OnRegionChosen = [this](int32_t l, int32_t t, int32_t r, int32_t b) {
+      chosen.push_back(Rect(l, t, r, b));
+    };
+    form->OnShowMainWindow = [this] { ++mainShown; };
+  }
+  void TearDown() override {
+    form.reset();
+    FakeScreen().Reset();
+    ResetRegionUnit();
+  }
+  // A new screen content (and size); the next Show freezes it.
+  void SetScreen(int w, int h, uint32_t seed = 1) {
+    FakeScreen().Screen = PatternBitmap(w, h, seed);
+    frozen = FakeScreen().Screen;
+  }
+  void Show() { form->ShowFrozen(frozen); }
+  void Move(int x, int y) { form->Image1MouseMove(x, y); }
+  void Click() { form->Image1Click(); }
+  // One whole selection from a to b.
+  void Select(QPoint a, QPoint b) {
+    Move(a.x(), a.y());
+    Click();
+    Move(b.x(), b.y());
+    Click();
+  }
+  TRegionState State() const { return form->State(); }
+  const TBitmap& Picture() const { return form->Image1Picture(); }
+
+  std::unique_ptr<TFormRegion> form;
+  TBitmap frozen;
+  std::vector<TRect> chosen;
+  int mainShown = 0;
+};
+
+TEST_F(RegionOverlayTest, EveryTransitionOfTheStateTable) {
+  EXPECT_EQ(State(), TRegionState::Hidden);
+  EXPECT_FALSE(form->Timer1->isActive()) << "an idle overlay must not tick";
+
+  Show();  // Hidden -> Choosing
+  EXPECT_EQ(State(), TRegionState::Choosing);
+  EXPECT_TRUE(form->Timer1->isActive());
+  EXPECT_TRUE(SamePixels(frozen, Picture()));
+
+  Move(20, 15);  // moves keep Choosing and move the anchor
+  EXPECT_EQ(State(), TRegionState::Choosing);
+  EXPECT_EQ(AnchorX, 20);
+  EXPECT_EQ(AnchorY, 15);
+  form->FormKeyDown(kKeyA);  // other keys do nothing
+  EXPECT_EQ(State(), TRegionState::Choosing);
+
+  Click();  // Choosing -> Selecting, first corner at the last move
+  EXPECT_EQ(State(), TRegionState::Selecting);
+  EXPECT_EQ(AnchorX, 20);
+  EXPECT_EQ(AnchorY, 15);
+
+  Move(30, 25);  // moves keep Selecting and move the frame
+  EXPECT_EQ(State(), TRegionState::Selecting);
+  EXPECT_EQ(SelectionRect, Rect(20, 15, 30, 25));
+  EXPECT_EQ(AnchorX, 20) << "the first corner stays fixed";
+  form->FormKeyDown(kKeyA);
+  EXPECT_EQ(State(), TRegionState::Selecting);
+  EXPECT_TRUE(chosen.empty());
+
+  Click();  // Selecting -> Hidden with the rectangle
+  EXPECT_EQ(State(), TRegionState::Hidden);
+  EXPECT_FALSE(Selecting);
+  EXPECT_FALSE(form->Timer1->isActive());
+  ASSERT_EQ(chosen.size(), 1u);
+  EXPECT_EQ(chosen[0], Rect(20, 15, 30, 25));
+  EXPECT_EQ(mainShown, 0) << "the main window comes back through the chosen rectangle only";
+}
+
+class RegionEscapeTest : public RegionOverlayTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RegionEscapeTest, EscapeHidesShowsTheMainWindowAndTheNextShowingStartsClean) {
+  const bool selecting = GetParam();
+  Show();
+  Move(10, 10);
+  if (selecting) {
+    Click();
+    Move(40, 30);
+  }
+  form->FormKeyDown(kEscape);
+  EXPECT_EQ(State(), TRegionState::Hidden);
+  EXPECT_FALSE(Selecting);
+  EXPECT_FALSE(form->Timer1->isActive());
+  EXPECT_EQ(mainShown, 1);
+  EXPECT_TRUE(chosen.empty());
+
+  SetScreen(64, 48, 2);
+  Show();
+  EXPECT_EQ(State(), TRegionState::Choosing);
+  EXPECT_TRUE(SamePixels(frozen, Picture()));
+  Move(50, 40);
+  Click();
+  Move(20, 5);
+  EXPECT_TRUE(SamePixels(WithFrame(frozen, Rect(20, 5, 50, 40)), Picture()))
+      << "no frame of the abandoned selection may reappear";
+}
+
+INSTANTIATE_TEST_SUITE_P(WhileChoosingAndWhileSelecting, RegionEscapeTest, ::testing::Bool());
+
+TEST_F(RegionOverlayTest, TheTwoCornersInEitherOrderGiveTheSameRectangle) {
+  const QPoint tl(10, 8), br(40, 30), tr(40, 8), bl(10, 30);
+  const std::pair<QPoint, QPoint> orders[] = {{tl, br}, {br, tl}, {tr, bl}, {bl, tr}};
+  for (const auto& [a, b] : orders) {
+    SCOPED_TRACE(testing::Message()
+                 << "from " << a.x() << "," << a.y() << " to " << b.x() << "," << b.y());
+    chosen.clear();
+    Show();
+    Select(a, b);
+    ASSERT_EQ(chosen.size(), 1u);
+    EXPECT_EQ(chosen[0], Rect(10, 8, 40, 30));
+  }
+}
+
+TEST_F(RegionOverlayTest, APointerLevelWithTheFirstCornerGivesAnEmptySide) {
+  struct Case {
+    QPoint a, b;
+    TRect expected;
+  };
+  const Case cases[] = {
+      {{10, 20}, {40, 20}, Rect(10, 20, 40, 20)},  // sideways only: zero height
+      {{30, 40}, {30, 5}, Rect(30, 5, 30, 40)},    // up only: zero width
+      {{25, 25}, {25, 25}, Rect(25, 25, 25, 25)},
+  };
+  for (const Case& c : cases) {
+    chosen.clear();
+    Show();
+    Select(c.a, c.b);
+    ASSERT_EQ(chosen.size(), 1u);
+    EXPECT_EQ(chosen[0], c.expected);
+  }
+}
+
+// At the first click the selection becomes the empty rectangle at the first corner: it draws no
+// frame, so nothing an earlier showing selected can be "removed" from the new picture.
+TEST_F(RegionOverlayTest, TheFirstClickHoldsTheEmptyRectangleAtTheFirstCorner) {
+  Show();
+  Select({5, 5}, {50, 40});
+  ASSERT_EQ(SelectionRect, Rect(5, 5, 50, 40));
+
+  SetScreen(64, 48, 3);
+  Show();
+  Move(30, 20);
+  Click();
+  EXPECT_EQ(SelectionRect, Rect(30, 20, 30, 20));
+  EXPECT_TRUE(SamePixels(frozen, Picture()));
+  Move(10, 5);
+  EXPECT_TRUE(SamePixels(WithFrame(frozen, Rect(10, 5, 30, 20)), Picture()))
+      << "the first move must not invert the previous showing's rectangle";
+
+  // A second click with no move in between chooses that empty rectangle.
+  form->FormKeyDown(kEscape);
+  chosen.clear();
+  Show();
+  Move(12, 34);
+  Click();
+  Click();
+  ASSERT_EQ(chosen.size(), 1u);
+  EXPECT_EQ(chosen[0], Rect(12, 34, 12, 34));
+}
+
+TEST_F(RegionOverlayTest, TheFrameIsInvertedIntoThePictureAndRemovedExactly) {
+  Show();
+  Move(20, 15);
+  Click();
+  // Across the anchor in every direction, to the edges and back.
+  const QPoint path[] = {{30, 30}, {5, 40}, {60, 2}, {0, 0}, {63, 47}, {20, 40}, {21, 16}};
+  for (QPoint p : path) {
+    Move(p.x(), p.y());
+    ASSERT_TRUE(SamePixels(WithFrame(frozen, SelectionRect), Picture()))
+        << "after the move to " << p.x() << ", " << p.y();
+  }
+  Move(20, 15);
+  EXPECT_TRUE(SamePixels(frozen, Picture())) << "back at the anchor no frame is left";
+}
+
+// The hot key shows the overlay again while it is shown: a new frozen picture, the same state.
+TEST_F(RegionOverlayTest, ShownAgainTheNewPictureReplacesTheOldAndTheSelectionCarriesOn) {
+  Show();
+  Move(10, 10);
+  SetScreen(64, 48, 4);
+  Show();
+  EXPECT_EQ(State(), TRegionState::Choosing);
+  EXPECT_TRUE(SamePixels(frozen, Picture()));
+
+  Click();
+  Move(40, 30);
+  SetScreen(64, 48, 5);
+  Show();
+  EXPECT_EQ(State(), TRegionState::Selecting);
+  EXPECT_EQ(SelectionRect, Rect(10, 10, 40, 30));
+  EXPECT_TRUE(SamePixels(frozen, Picture()));
+  // The new picture has no frame of ours, so the next move only draws the new one.
+  Move(50, 35);
+  EXPECT_TRUE(SamePixels(WithFrame(frozen, Rect(10, 10, 50, 35)), Picture()));
+
+  SetScreen(64, 48, 6);
+  Show();
+  Click();
+  ASSERT_EQ(chosen.size(), 1u);
+  EXPECT_EQ(chosen[0], Rect(10, 10, 50, 35)) << "a click right after keeps the held rectangle";
+}
+
+TEST_F(RegionOverlayTest, TheOverlayPictureHasTheScreensSize) {
+  Show();
+  EXPECT_EQ(Picture().Width(), 64);
+  EXPECT_EQ(Picture().Height(), 48);
+  SetScreen(80, 30);
+  form->FormKeyDown(kEscape);
+  Show();
+  EXPECT_TRUE(SamePixels(frozen, Picture())) << "a new screen size makes a new picture size";
+}
+
+TEST_F(RegionOverlayTest, MagnifierCornerRulesOnA1024x768Screen) {
+  SetScreen(1024, 768);
+  Show();
+  struct Step {
+    QPoint to;
+    int x, y;  // the box's corner afterwards
+  };
+  const Step steps[] = {
+      {{500, 400}, 10, 10},                            // in neither zone
+      {{255, 191}, 914, 658},                          // x < 256, y < 192: bottom-right
+      {{100, 100}, 914, 658},                          // already there
+      {{256, 600}, 914, 658},                          // x = 256 is not > W / 4
+      {{257, 577}, 10, 10},                            // x > 256, y > 576: top-left
+      {{256, 100}, 10, 10},                            // x = 256 is not < W / 4
+      {{100, 192}, 10, 10},                            // y = 192 is not < H / 4
+      {{100, 191}, 914, 658}, {{900, 576}, 914, 658},  // y = 576 is not > 3H / 4
+      {{300, 767}, 10, 10},  // the horizontal bound of this zone is W / 4, not 3W / 4
+  };
+  for (const Step& s : steps) {
+    Move(s.to.x(), s.to.y());
+    EXPECT_EQ(MagnifierX, s.x) << "after the move to " << s.to.x() << ", " << s.to.y();
+    EXPECT_EQ(MagnifierY, s.y) << "after the move to " << s.to.x() << ", " << s.to.y();
+    EXPECT_FALSE(MagnifierMoved);
+  }
+  // Moves while selecting send the box too.
+  Click();
+  Move(10, 10);
+  EXPECT_EQ(MagnifierX, 914);
+  EXPECT_EQ(MagnifierY, 658);
+}
+
+// The window is at least the offscreen screen's size; a 400 x 300 screen keeps every mark inside.
+class RegionRenderTest : public RegionOverlayTest {
+ protected:
+  void SetUp() override {
+    RegionOverlayTest::SetUp();
+    SetScreen(400, 300);
+  }
+  QRect ScreenArea() const { return QRect(0, 0, 400, 300); }
+};
+
+TEST_F(RegionRenderTest, TheMarksAreDrawnOverTheWindowNeverIntoThePicture) {
+  Show();
+  Move(200, 150);
+  form->Timer1Timer();
+  QImage image = Rendered(*form);
+  ASSERT_GE(image.width(), 400);
+  ASSERT_GE(image.height(), 300);
+  EXPECT_TRUE(BoxShows(image, {10, 10}, frozen, 200, 150, true));
+  EXPECT_TRUE(PictureShows(image, QRect(110, 0, 290, 300), frozen));
+  EXPECT_TRUE(PictureShows(image, QRect(0, 110, 110, 190), frozen));
+  EXPECT_TRUE(SamePixels(frozen, Picture()));
+
+  Click();
+  Move(260, 200);
+  form->Timer1Timer();
+  EXPECT_EQ(SizeLabel, "60 x 50");
+  const TBitmap framed = WithFrame(frozen, Rect(200, 150, 260, 200));
+  EXPECT_TRUE(SamePixels(framed, Picture())) << "neither the box nor the label enter the picture";
+  image = Rendered(*form);
+  // While selecting the box shows the frame's bottom-right corner, without a crosshair.
+  EXPECT_TRUE(BoxShows(image, {10, 10}, framed, 260, 200, false));
+  // The label at the centre, on opaque white.
+  const QFontMetrics metrics(form->font());
+  const QRect label(230, 175, metrics.horizontalAdvance("60 x 50"), metrics.height());
+  int white = 0, ink = 0;
+  for (int y = label.top(); y <= label.bottom(); ++y)
+    for (int x = label.left(); x <= label.right(); ++x)
+      (At(image, x, y) == clWhite ? white : ink)++;
+  EXPECT_GT(white, ink) << "the label's background is white";
+  EXPECT_GT(ink, 0) << "the label's text is drawn";
+  EXPECT_TRUE(PictureShows(image, QRect(200, 150, 30, 25), framed)) << "the frame itself shows";
+}
+
+TEST_F(RegionRenderTest, TheBoxLeavesItsOldCornerAndReturnsAtTheNextTick) {
+  Show();
+  Move(200, 150);
+  form->Timer1Timer();
+  ASSERT_TRUE(BoxShows(Rendered(*form), {10, 10}, frozen, 200, 150, true));
+
+  Move(50, 50);  // into the top-left zone: the box goes to the bottom-right corner
+  EXPECT_EQ(MagnifierX, 290);
+  EXPECT_EQ(MagnifierY, 190);
+  EXPECT_TRUE(PictureShows(Rendered(*form), ScreenArea(), frozen))
+      << "the repaint wipes the box until the next tick";
+  form->Timer1Timer();
+  QImage image = Rendered(*form);
+  EXPECT_TRUE(BoxShows(image, {290, 190}, frozen, 50, 50, true));
+  EXPECT_TRUE(PictureShows(image, QRect(0, 0, 110, 110), frozen));
+}
+
+TEST_F(RegionRenderTest, TheMagnifiersCornerCarriesOverToTheNextShowing) {
+  Show();
+  Move(50, 50);
+  form->FormKeyDown(kEscape);
+  SetScreen(400, 300, 9);
+  Show();
+  Move(200, 150);  // in neither zone
+  form->Timer1Timer();
+  QImage image = Rendered(*form);
+  EXPECT_TRUE(BoxShows(image, {290, 190}, frozen, 200, 150, true));
+  EXPECT_TRUE(PictureShows(image, QRect(0, 0, 110, 110), frozen));
+}
+
+TEST_F(RegionRenderTest, ATickWhileHiddenDrawsNothing) {
+  Show();
+  Move(200, 150);
+  form->Timer1Timer();
+  form->FormKeyDown(kEscape);
+  form->Timer1Timer();
+  EXPECT_TRUE(PictureShows(Rendered(*form), ScreenArea(), frozen));
+}
+
+TEST_F(RegionOverlayTest, TheTimerTicksWhileShownAndStopsWhenHidden) {
+  Show();
+  Move(10, 10);
+  Click();
+  Move(30, 20);
+  SizeLabel.clear();
+  QElapsedTimer waited;
+  waited.start();
+  while (SizeLabel.empty() && waited.elapsed() < 2000) QApplication::processEvents();
+  EXPECT_EQ(SizeLabel, "20 x 10") << "the running timer calls Timer1Timer";
+  Click();
+  EXPECT_FALSE(form->Timer1->isActive());
+  Show();
+  EXPECT_TRUE(form->Timer1->isActive());
+  form->FormKeyDown(kEscape);
+  EXPECT_FALSE(form->Timer1->isActive());
+}
+
+void SendMouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button) {
+  Qt::MouseButtons held =
+      type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::NoButton;
+  QMouseEvent event(type, QPointF(at), QPointF(w->mapToGlobal(at)), button, held, Qt::NoModifier);
+  QApplication::sendEvent(w, &event);
+}
+
+void SendKey(QWidget* w, int key) {
+  QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+  QApplication::sendEvent(w, &event);
+}
+
+TEST_F(RegionOverlayTest, WindowEventsLeftClickAtReleaseEscapeAndClose) {
+  Show();
+  QWidget* w = form.get();
+  SendMouse(w, QEvent::MouseMove, {5, 5}, Qt::NoButton);
+  EXPECT_EQ(AnchorX, 5);
+  // Press, drag, release: one click at the release point, even without a move reported there.
+  SendMouse(w, QEvent::MouseButtonPress, {5, 5}, Qt::LeftButton);
+  SendMouse(w, QEvent::MouseButtonRelease, {30, 20}, Qt::LeftButton);
+  EXPECT_EQ(State(), TRegionState::Selecting);
+  EXPECT_EQ(AnchorX, 30);
+  EXPECT_EQ(AnchorY, 20);
+  // The other buttons do nothing.
+  for (Qt::MouseButton b : {Qt::RightButton, Qt::MiddleButton}) {
+    SendMouse(w, QEvent::MouseButtonPress, {40, 30}, b);
+    SendMouse(w, QEvent::MouseButtonRelease, {40, 30}, b);
+  }
+  EXPECT_EQ(State(), TRegionState::Selecting);
+  SendMouse(w, QEvent::MouseMove, {40, 30}, Qt::NoButton);
+  SendMouse(w, QEvent::MouseButtonPress, {40, 30}, Qt::LeftButton);
+  SendMouse(w, QEvent::MouseButtonRelease, {40, 30}, Qt::LeftButton);
+  EXPECT_EQ(State(), TRegionState::Hidden);
+  ASSERT_EQ(chosen.size(), 1u);
+  EXPECT_EQ(chosen[0], Rect(30, 20, 40, 30));
+
+  Show();
+  SendKey(w, Qt::Key_A);
+  EXPECT_EQ(State(), TRegionState::Choosing);
+  SendKey(w, Qt::Key_Escape);
+  EXPECT_EQ(State(), TRegionState::Hidden);
+  EXPECT_EQ(mainShown, 1);
+
+  // Closed by the window manager, the overlay gives up as on Escape, so the main window returns.
+  Show();
+  Move(10, 10);
+  Click();
+  form->close();
+  EXPECT_EQ(State(), TRegionState::Hidden);
+  EXPECT_FALSE(Selecting);
+  EXPECT_EQ(mainShown, 2);
+  EXPECT_EQ(chosen.size(), 1u);
+}
+
+TEST_F(RegionOverlayTest, CoversThePrimaryScreenAndTakesTheKeysOverAModalDialog) {
+  QDialog dialog;
+  dialog.setWindowModality(Qt::ApplicationModal);
+  dialog.show();
+  ASSERT_EQ(QApplication::activeModalWidget(), &dialog);
+
+  Show();
+  QScreen* screen = QGuiApplication::primaryScreen();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(form->geometry().topLeft(), screen->geometry().topLeft());
+  EXPECT_EQ(form->geometry().size(), screen->geometry().size());
+  EXPECT_TRUE(form->windowFlags().testFlag(Qt::FramelessWindowHint));
+  EXPECT_TRUE(form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_EQ(QApplication::activeModalWidget(), form.get())
+      << "the overlay must not be blocked by the dialog under it";
+
+  form->FormKeyDown(kEscape);
+  EXPECT_EQ(QApplication::activeModalWidget(), &dialog);
+  dialog.hide();
+}
+
+}  // namespace
