@@ -99,6 +99,7 @@ TForm1::TForm1() {
   ScrollBox1->setObjectName("ScrollBox1");
   QPalette palette = ScrollBox1->viewport()->palette();
   palette.setColor(QPalette::Window, kGrayText);
+  palette.setColor(QPalette::Base, kGrayText);
   ScrollBox1->viewport()->setPalette(palette);
   ScrollBox1->viewport()->setAutoFillBackground(true);
   ImageDraw = new TImage(ScrollBox1->viewport());

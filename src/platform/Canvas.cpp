@@ -4,6 +4,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace {
 
 // One axis of a stretching copy: destination cell i (0-based, after normalising) reads source cell
@@ -39,19 +43,34 @@ inline void CopyPixel(uint8_t* d, const uint8_t* s) {
 }
 
 // Reverses a row of count 3-byte pixels from src into dst (no overlap).
-void ReversePixels(uint8_t* dst, const uint8_t* src, int32_t count) {
+void ReversePixelsPlain(uint8_t* dst, const uint8_t* src, int32_t count) {
   const uint8_t* s = src + 3 * (count - 1);
-  int32_t i = 0;
-  // Four pixels at a time through 12-byte blocks keeps the loop short enough to unroll well.
-  for (; i + 4 <= count; i += 4, dst += 12, s -= 12) {
-    uint8_t t[12];
-    std::memcpy(t, s - 9, 12);
-    dst[0] = t[9], dst[1] = t[10], dst[2] = t[11];
-    dst[3] = t[6], dst[4] = t[7], dst[5] = t[8];
-    dst[6] = t[3], dst[7] = t[4], dst[8] = t[5];
-    dst[9] = t[0], dst[10] = t[1], dst[11] = t[2];
+  for (int32_t i = 0; i < count; ++i, dst += 3, s -= 3) CopyPixel(dst, s);
+}
+
+#if defined(__x86_64__)
+// Five pixels a step: 16 bytes loaded from one byte before the five source pixels, shuffled into
+// reverse pixel order, stored as 16 bytes whose last byte the next step overwrites. The loop stops
+// while both the load and the store stay inside their rows; the rest goes pixel by pixel.
+__attribute__((target("ssse3"))) void ReversePixelsSsse3(uint8_t* dst, const uint8_t* src,
+                                                          int32_t count) {
+  const __m128i order = _mm_setr_epi8(13, 14, 15, 10, 11, 12, 7, 8, 9, 4, 5, 6, 1, 2, 3, 0);
+  int32_t j = 0;
+  for (; j + 6 <= count; j += 5) {
+    const uint8_t* from = src + 3 * (count - 5 - j) - 1;
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 3 * j), _mm_shuffle_epi8(v, order));
   }
-  for (; i < count; ++i, dst += 3, s -= 3) CopyPixel(dst, s);
+  ReversePixelsPlain(dst + 3 * j, src, count - j);
+}
+#endif
+
+void ReversePixels(uint8_t* dst, const uint8_t* src, int32_t count) {
+#if defined(__x86_64__)
+  static const bool ssse3 = __builtin_cpu_supports("ssse3");
+  if (ssse3) return ReversePixelsSsse3(dst, src, count);
+#endif
+  ReversePixelsPlain(dst, src, count);
 }
 
 }  // namespace
@@ -73,7 +92,14 @@ void CopyRect(TBitmap& dest, const TRect& destRect, const TBitmap& source, const
   const uint8_t* srcBase = source.Bits();
   const ptrdiff_t srcStride = source.Stride();
   int32_t rowOffset = 0;
-  if (&dest == &source) {
+  // When every row reads only itself (the rows are neither moved nor stretched), one row at a time
+  // is enough of a snapshot, and it stays in the cache.
+  const bool rowsInPlace = &dest == &source && !ay.mirrored && ay.destCount == ay.srcCount &&
+                           ay.destStart == ay.srcStart;
+  static std::vector<uint8_t> rowCopy;
+  if (rowsInPlace) {
+    if (rowCopy.size() < size_t(srcStride)) rowCopy.resize(size_t(srcStride));
+  } else if (&dest == &source) {
     static std::vector<uint8_t> snapshot;
     int32_t top = std::max(0, ay.srcStart);
     int32_t bottom = std::min(source.Height(), ay.srcStart + ay.srcCount);
@@ -95,6 +121,10 @@ void CopyRect(TBitmap& dest, const TRect& destRect, const TBitmap& source, const
     if (sy < 0 || sy >= source.Height()) continue;
     uint8_t* drow = dest.ScanLine(ay.destStart + j);
     const uint8_t* srow = srcBase + (sy - rowOffset) * srcStride;
+    if (rowsInPlace) {
+      std::memcpy(rowCopy.data(), srow, size_t(srcStride));
+      srow = rowCopy.data();
+    }
     if (oneToOne) {
       // Unscaled rows: clip once, then move whole runs.
       int32_t a = x0, b = x1;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real program starts under X, maps its window titled "Tolvane 1.0", and Esc ends it with 0.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/lib.bash"
 start_program
 xdotool windowactivate --sync "$main_window" 2>/dev/null || xdotool windowfocus --sync "$main_window"
 sleep 0.3

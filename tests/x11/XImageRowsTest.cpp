@@ -170,8 +170,8 @@ TEST(XImageRows, StrideFollowsTheScanlinePad) {
         << c.width << " x " << c.bpp << " bits, pad " << c.pad;
 }
 
-// The vector path must give the bytes of the pixel-by-pixel reference, across widths that
-// exercise both the 16-pixel blocks and every tail length, and strides that misalign rows.
+// The vector and portable paths must give the bytes of the pixel-by-pixel reference, across widths
+// that exercise both the 16-pixel blocks and every tail length, and strides that misalign rows.
 TEST(XImageRows, FastPathMatchesReferenceOnRandomRows) {
   const XPixelLayout layouts[] = {kBgrx, kXrgbMsb, kRgbx, kPacked24, kRgb565};
   std::mt19937 rng(7);
@@ -182,10 +182,14 @@ TEST(XImageRows, FastPathMatchesReferenceOnRandomRows) {
       const size_t dstStride = size_t(width) * 3 + rng() % 7;
       Bytes src(srcStride * height);
       for (uint8_t& b : src) b = uint8_t(rng());
-      Bytes fast(dstStride * height, kMarker), reference(dstStride * height, kMarker);
-      XRowsToBgr24(src.data(), srcStride, width, height, layout, fast.data(), dstStride);
+      Bytes reference(dstStride * height, kMarker);
       XRowsToBgr24Scalar(src.data(), srcStride, width, height, layout, reference.data(), dstStride);
-      ASSERT_EQ(fast, reference) << layout.bitsPerPixel << " bits, width " << width;
+      for (XRowsPath path : {XRowsPath::Best, XRowsPath::Portable}) {
+        Bytes fast(dstStride * height, kMarker);
+        XRowsToBgr24(src.data(), srcStride, width, height, layout, fast.data(), dstStride, path);
+        ASSERT_EQ(fast, reference) << layout.bitsPerPixel << " bits, width " << width
+                                   << (path == XRowsPath::Best ? ", best path" : ", portable");
+      }
     }
   }
 }

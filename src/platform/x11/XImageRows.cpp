@@ -199,12 +199,14 @@ void XRowsToBgr24Scalar(const uint8_t* src, size_t srcStride, int width, int hei
 }
 
 void XRowsToBgr24(const uint8_t* src, size_t srcStride, int width, int height,
-                  const XPixelLayout& layout, uint8_t* dst, size_t dstStride) {
+                  const XPixelLayout& layout, uint8_t* dst, size_t dstStride, XRowsPath path) {
   if (width <= 0 || height <= 0) return;
   int index[3];
   if (XPixelLayoutSupported(layout) && ByteIndices(layout, index)) {
-#ifdef TOLVANE_X86
-    if (layout.bitsPerPixel == 32 && HasSsse3()) {
+#ifndef TOLVANE_X86
+    (void)path;
+#else
+    if (path == XRowsPath::Best && layout.bitsPerPixel == 32 && HasSsse3()) {
       Rows32Ssse3(src, srcStride, width, height, index, dst, dstStride);
       return;
     }

@@ -26,8 +26,11 @@ size_t XImageStride(int width, int bitsPerPixel, int scanlinePad);
 // width * 3 bytes of each destination row are written. An unsupported layout writes black.
 // 32-bit pixels whose channels are whole bytes go through SSSE3 byte shuffles when the processor
 // has them.
+// Portable leaves out the processor-specific code, as on a processor without it.
+enum class XRowsPath { Best, Portable };
 void XRowsToBgr24(const uint8_t* src, size_t srcStride, int width, int height,
-                  const XPixelLayout& layout, uint8_t* dst, size_t dstStride);
+                  const XPixelLayout& layout, uint8_t* dst, size_t dstStride,
+                  XRowsPath path = XRowsPath::Best);
 
 // The same conversion, one pixel at a time through the masks: the reference for the fast paths.
 void XRowsToBgr24Scalar(const uint8_t* src, size_t srcStride, int width, int height,
