@@ -13,12 +13,18 @@ struct IconSpec {
 
 // Image 0 belongs to no action; 1 to 11 follow the action table.
 const IconSpec kIcons[12] = {
-    {"applets-screenshooter", "T", QColor(90, 90, 90)},  {"document-open", "O", QColor(200, 150, 30)},
-    {"document-save", "S", QColor(40, 90, 180)},         {"document-save-as", "A", QColor(40, 130, 180)},
-    {"document-print", "P", QColor(80, 80, 80)},         {"application-exit", "X", QColor(190, 40, 40)},
-    {"help-contents", "?", QColor(40, 140, 70)},         {"help-about", "i", QColor(40, 110, 160)},
-    {"edit-undo", "U", QColor(130, 80, 160)},            {"edit-cut", "C", QColor(160, 70, 70)},
-    {"edit-copy", "C", QColor(70, 110, 160)},            {"edit-paste", "V", QColor(150, 110, 50)},
+    {"applets-screenshooter", "T", QColor(90, 90, 90)},
+    {"document-open", "O", QColor(200, 150, 30)},
+    {"document-save", "S", QColor(40, 90, 180)},
+    {"document-save-as", "A", QColor(40, 130, 180)},
+    {"document-print", "P", QColor(80, 80, 80)},
+    {"application-exit", "X", QColor(190, 40, 40)},
+    {"help-contents", "?", QColor(40, 140, 70)},
+    {"help-about", "i", QColor(40, 110, 160)},
+    {"edit-undo", "U", QColor(130, 80, 160)},
+    {"edit-cut", "C", QColor(160, 70, 70)},
+    {"edit-copy", "C", QColor(70, 110, 160)},
+    {"edit-paste", "V", QColor(150, 110, 50)},
 };
 
 QIcon Drawn(const char* glyph, const QColor& colour, int size) {
@@ -43,7 +49,8 @@ QIcon Drawn(const char* glyph, const QColor& colour, int size) {
 std::vector<QIcon> MakeImageList() {
   std::vector<QIcon> list;
   for (const auto& spec : kIcons)
-    list.push_back(QIcon::fromTheme(QString::fromLatin1(spec.theme), Drawn(spec.glyph, spec.colour, 16)));
+    list.push_back(
+        QIcon::fromTheme(QString::fromLatin1(spec.theme), Drawn(spec.glyph, spec.colour, 16)));
   return list;
 }
 

@@ -3,9 +3,9 @@
 #include <QMainWindow>
 #include <functional>
 #include <initializer_list>
-#include <utility>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Graphics.h"

@@ -1,5 +1,8 @@
 // Capture handlers of the main window: full screen, active window, region, and the hot keys.
 #include <QThread>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 
 #include "app/Tolvane1.h"
 #include "capture/Region.h"
@@ -29,6 +32,20 @@ void HideForGrab(QWidget* window) {
   window->setVisible(false);
   ScreenPlatform().Sync();
   QThread::msleep(50);
+}
+
+// For the latency measurement in bench/: when asked, say when a hot key arrives and when its
+// picture is on the screen.
+bool TraceCaptures() {
+  static const bool trace = std::getenv("TOLVANE_TRACE_CAPTURE") != nullptr;
+  return trace;
+}
+
+void TraceCapture(const char* what) {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  std::fprintf(stderr, "capture %s %lld\n", what,
+               (long long)now.tv_sec * 1000000000LL + now.tv_nsec);
 }
 
 }  // namespace
@@ -85,6 +102,11 @@ void TForm1::ShowCaptureResult() {
   setVisible(true);
   BringWindowToFront(this);
   EnableImageCommands();
+  if (TraceCaptures()) {
+    repaint();
+    ScreenPlatform().Sync();
+    TraceCapture("shown");
+  }
 }
 
 void TForm1::MenuCaptureRegionClick() {
@@ -116,16 +138,15 @@ void TForm1::RegisterHotKeys() {
   platform.SetHotKeyHandler(
       [this](int id) { RunGuarded([this, id] { ApplicationEvents1Message(id); }); });
   bool registered[3];
-  bool unavailable = false;
-  for (const HotKey& k : kHotKeys) {
-    auto result = platform.RegisterHotKey(k.id, k.key);
-    registered[k.id] = result == IScreenPlatform::HotKeyResult::Registered;
-    unavailable = unavailable || result == IScreenPlatform::HotKeyResult::Unavailable;
-  }
+  for (const HotKey& k : kHotKeys)
+    registered[k.id] =
+        platform.RegisterHotKey(k.id, k.key) == IScreenPlatform::HotKeyResult::Registered;
   hotKeysRegistered_ = true;
-  if (unavailable) {
-    // Without X11 no combination can be had; one plain sentence says so instead of three lines.
-    ShowMessage(platform.HotKeysUnavailableReason());
+  // Without X11 no combination can be had; one plain sentence says so instead of three lines.
+  // A key the keyboard layout cannot type is reported like a taken one.
+  const std::string reason = platform.HotKeysUnavailableReason();
+  if (!reason.empty()) {
+    ShowMessage(reason);
     return;
   }
   for (const HotKey& k : kHotKeys)
@@ -141,6 +162,7 @@ void TForm1::UnregisterHotKeys() {
 void TForm1::ApplicationEvents1Message(int hotKeyId) {
   // While a file or print dialog runs its own loop the hot keys do nothing.
   if (PlatformDialogOpen()) return;
+  if (TraceCaptures()) TraceCapture("pressed");
   switch (hotKeyId) {
     case 0:
       MenuCaptureFullScreenClick();

@@ -15,28 +15,52 @@ class FormTexts : public ILanguageTarget {
     auto action = [this](TAction& a) {
       texts_[a.Name + "->Caption"] = {[&a] { return a.Caption(); },
                                       [&a](const std::string& v) { a.SetCaption(v); }};
-      texts_[a.Name + "->Hint"] = {[&a] { return a.Hint(); }, [&a](const std::string& v) { a.SetHint(v); }};
+      texts_[a.Name + "->Hint"] = {[&a] { return a.Hint(); },
+                                   [&a](const std::string& v) { a.SetHint(v); }};
     };
-    for (TAction* a : {&form.AOpen, &form.ASave, &form.ASaveAs, &form.APrint, &form.APrintSetup,
-                       &form.AExit, &form.AContents, &form.AAbout, &form.AUndo, &form.ACut, &form.ACopy,
-                       &form.APaste})
+    for (TAction* a :
+         {&form.AOpen, &form.ASave, &form.ASaveAs, &form.APrint, &form.APrintSetup, &form.AExit,
+          &form.AContents, &form.AAbout, &form.AUndo, &form.ACut, &form.ACopy, &form.APaste})
       action(*a);
     auto caption = [this](TMenuItem& m) {
       texts_[m.Name + "->Caption"] = {[&m] { return m.Caption(); },
                                       [&m](const std::string& v) { m.SetCaption(v); }};
     };
     auto hint = [this](TMenuItem& m) {
-      texts_[m.Name + "->Hint"] = {[&m] { return m.Hint(); }, [&m](const std::string& v) { m.SetHint(v); }};
+      texts_[m.Name + "->Hint"] = {[&m] { return m.Hint(); },
+                                   [&m](const std::string& v) { m.SetHint(v); }};
     };
-    for (auto* m : {form.File1.get(), form.Edit1.get(), form.Capture.get(), form.MenuResize.get(),
-                    form.Image.get(), form.Rotate1.get(), form.RotateHorisontally1.get(),
-                    form.RotateVertically1.get(), form.Rotate90CW1.get(), form.Rotate90CCW1.get(),
-                    form.MirrorX1.get(), form.MirrorY1.get(), form.MirrorXY1.get(), form.Color1.get(),
-                    form.RemoveColor.get(), form.BlackWhite.get(), form.InvertColor.get(),
-                    form.ExtraColor.get(), form.RedMask.get(), form.GreenMask.get(), form.BlueMask.get(),
-                    form.AddBrightness.get(), form.AddDarkness.get(), form.Blur1.get(),
-                    form.Sharpen1.get(), form.Pixelize1.get(), form.AddNoise.get(), form.Help1.get(),
-                    form.Language.get(), form.MLangEnglish.get(), form.MLangRussian.get()})
+    for (auto* m : {form.File1.get(),
+                    form.Edit1.get(),
+                    form.Capture.get(),
+                    form.MenuResize.get(),
+                    form.Image.get(),
+                    form.Rotate1.get(),
+                    form.RotateHorisontally1.get(),
+                    form.RotateVertically1.get(),
+                    form.Rotate90CW1.get(),
+                    form.Rotate90CCW1.get(),
+                    form.MirrorX1.get(),
+                    form.MirrorY1.get(),
+                    form.MirrorXY1.get(),
+                    form.Color1.get(),
+                    form.RemoveColor.get(),
+                    form.BlackWhite.get(),
+                    form.InvertColor.get(),
+                    form.ExtraColor.get(),
+                    form.RedMask.get(),
+                    form.GreenMask.get(),
+                    form.BlueMask.get(),
+                    form.AddBrightness.get(),
+                    form.AddDarkness.get(),
+                    form.Blur1.get(),
+                    form.Sharpen1.get(),
+                    form.Pixelize1.get(),
+                    form.AddNoise.get(),
+                    form.Help1.get(),
+                    form.Language.get(),
+                    form.MLangEnglish.get(),
+                    form.MLangRussian.get()})
       caption(*m);
     for (auto* m : {form.MenuCaptureFullScreen.get(), form.MenuCaptureActiveWindow.get(),
                     form.MenuCaptureRegion.get()}) {
@@ -45,20 +69,25 @@ class FormTexts : public ILanguageTarget {
     }
     texts_["Form Caption"] = {[&form] { return form.Caption(); },
                               [&form](const std::string& v) { form.SetCaption(v); }};
-    texts_["OpenPictureDialog1->Filter"] = {[&form] { return form.OpenPictureDialog1.Filter; },
-                                            [&form](const std::string& v) { form.OpenPictureDialog1.Filter = v; }};
-    texts_["SavePictureDialog1->Filter"] = {[&form] { return form.SavePictureDialog1.Filter; },
-                                            [&form](const std::string& v) { form.SavePictureDialog1.Filter = v; }};
+    texts_["OpenPictureDialog1->Filter"] = {
+        [&form] { return form.OpenPictureDialog1.Filter; },
+        [&form](const std::string& v) { form.OpenPictureDialog1.Filter = v; }};
+    texts_["SavePictureDialog1->Filter"] = {
+        [&form] { return form.SavePictureDialog1.Filter; },
+        [&form](const std::string& v) { form.SavePictureDialog1.Filter = v; }};
     // The About box may not exist yet during start-up: its caption then waits until it is made.
-    texts_["AboutBox->Caption"] = {
-        [&form] {
-          if (AboutBox) return AboutBox->Caption();
-          return form.PendingAboutCaption.empty() ? std::string("About Program") : form.PendingAboutCaption;
-        },
-        [&form](const std::string& v) {
-          if (AboutBox) AboutBox->SetCaption(v);
-          else form.PendingAboutCaption = v;
-        }};
+    texts_["AboutBox->Caption"] = {[&form] {
+                                     if (AboutBox) return AboutBox->Caption();
+                                     return form.PendingAboutCaption.empty()
+                                                ? std::string("About Program")
+                                                : form.PendingAboutCaption;
+                                   },
+                                   [&form](const std::string& v) {
+                                     if (AboutBox)
+                                       AboutBox->SetCaption(v);
+                                     else
+                                       form.PendingAboutCaption = v;
+                                   }};
   }
 
   std::string Text(const std::string& key) override {
@@ -89,6 +118,10 @@ void TForm1::LoadLanguage(const std::string& fileName) {
   ApplyLanguageFile(LanguageFilePath(fileName), texts);
 }
 
-void TForm1::MLangEnglishClick() { LoadLanguage("english.ini"); }
+void TForm1::MLangEnglishClick() {
+  LoadLanguage("english.ini");
+}
 
-void TForm1::MLangRussianClick() { LoadLanguage("russian.ini"); }
+void TForm1::MLangRussianClick() {
+  LoadLanguage("russian.ini");
+}

@@ -53,7 +53,7 @@ void ReversePixelsPlain(uint8_t* dst, const uint8_t* src, int32_t count) {
 // reverse pixel order, stored as 16 bytes whose last byte the next step overwrites. The loop stops
 // while both the load and the store stay inside their rows; the rest goes pixel by pixel.
 __attribute__((target("ssse3"))) void ReversePixelsSsse3(uint8_t* dst, const uint8_t* src,
-                                                          int32_t count) {
+                                                         int32_t count) {
   const __m128i order = _mm_setr_epi8(13, 14, 15, 10, 11, 12, 7, 8, 9, 4, 5, 6, 1, 2, 3, 0);
   int32_t j = 0;
   for (; j + 6 <= count; j += 5) {

@@ -30,7 +30,8 @@ void TForm1::TurnCommand(void (*turn)(const TBitmap& source, TBitmap& target)) {
 
 void TForm1::CopyRectCommand(std::initializer_list<std::pair<TRect, TRect>> copies) {
   TakeUndoSnapshot();
-  for (const auto& [dest, source] : copies) CopyRect(ImageDraw->Picture(), dest, ImageDraw->Picture(), source);
+  for (const auto& [dest, source] : copies)
+    CopyRect(ImageDraw->Picture(), dest, ImageDraw->Picture(), source);
   ImageDraw->Changed();
 }
 
@@ -57,25 +58,54 @@ void TForm1::MirrorY1Click() {
 void TForm1::MirrorXY1Click() {
   const int w = ImageDraw->Width(), h = ImageDraw->Height();
   // One snapshot for both copies; the second reads the first's result.
-  CopyRectCommand({{Rect(w / 2, 0, w, h), Rect(w / 2, 0, 0, h)}, {Rect(0, h / 2, w, h), Rect(0, h / 2, w, 0)}});
+  CopyRectCommand(
+      {{Rect(w / 2, 0, w, h), Rect(w / 2, 0, 0, h)}, {Rect(0, h / 2, w, h), Rect(0, h / 2, w, 0)}});
 }
 
-void TForm1::Rotate90CW1Click() { TurnCommand(Rotate90CW); }
-void TForm1::Rotate90CCW1Click() { TurnCommand(Rotate90CCW); }
+void TForm1::Rotate90CW1Click() {
+  TurnCommand(Rotate90CW);
+}
+void TForm1::Rotate90CCW1Click() {
+  TurnCommand(Rotate90CCW);
+}
 
-void TForm1::RemoveColorClick() { DrawOverCommand(::RemoveColor); }
-void TForm1::BlackWhiteClick() { DrawOverCommand(::BlackWhite); }
-void TForm1::InvertColorClick() { DrawOverCommand(::InvertColor); }
-void TForm1::ExtraColorClick() { DrawOverCommand(::ExtraColor); }
-void TForm1::RedMaskClick() { DrawOverCommand(::RedMask); }
-void TForm1::GreenMaskClick() { DrawOverCommand(::GreenMask); }
-void TForm1::BlueMaskClick() { DrawOverCommand(::BlueMask); }
-void TForm1::AddBrightnessClick() { DrawOverCommand(::AddBrightness); }
-void TForm1::AddDarknessClick() { DrawOverCommand(::AddDarkness); }
+void TForm1::RemoveColorClick() {
+  DrawOverCommand(::RemoveColor);
+}
+void TForm1::BlackWhiteClick() {
+  DrawOverCommand(::BlackWhite);
+}
+void TForm1::InvertColorClick() {
+  DrawOverCommand(::InvertColor);
+}
+void TForm1::ExtraColorClick() {
+  DrawOverCommand(::ExtraColor);
+}
+void TForm1::RedMaskClick() {
+  DrawOverCommand(::RedMask);
+}
+void TForm1::GreenMaskClick() {
+  DrawOverCommand(::GreenMask);
+}
+void TForm1::BlueMaskClick() {
+  DrawOverCommand(::BlueMask);
+}
+void TForm1::AddBrightnessClick() {
+  DrawOverCommand(::AddBrightness);
+}
+void TForm1::AddDarknessClick() {
+  DrawOverCommand(::AddDarkness);
+}
 
-void TForm1::Blur1Click() { DrawOverCommand(Blur); }
-void TForm1::Sharpen1Click() { DrawOverCommand(Sharpen); }
-void TForm1::Pixelize1Click() { DrawOverCommand(Pixelize); }
+void TForm1::Blur1Click() {
+  DrawOverCommand(Blur);
+}
+void TForm1::Sharpen1Click() {
+  DrawOverCommand(Sharpen);
+}
+void TForm1::Pixelize1Click() {
+  DrawOverCommand(Pixelize);
+}
 
 void TForm1::AddNoiseClick() {
   // One sequence of draws for the whole run of the program, never seeded.

@@ -2,9 +2,9 @@
 
 #include <QApplication>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QToolBar>
 #include <QToolButton>
-#include <QScrollBar>
 #include <QWheelEvent>
 
 #include "platform/Exceptions.h"
@@ -25,13 +25,25 @@ struct ItemState {
 
 // Every command's enabled state before and after the first picture.
 const ItemState kMenuStates[] = {
-    {"Open", true, true},          {"Save", false, true},         {"SaveAs", false, true},
-    {"Print", false, true},        {"PrintSetup", true, true},    {"Exit", true, true},
-    {"Undo", false, true},         {"Cut", false, false},         {"Copy", false, false},
-    {"Paste", false, false},       {"MenuCaptureFullScreen", true, true},
-    {"MenuCaptureActiveWindow", true, true},                      {"MenuCaptureRegion", true, true},
-    {"Image", false, true},        {"Contents", false, true},     {"About1", true, true},
-    {"Language", true, true},      {"MLangEnglish", true, true},  {"MLangRussian", true, true},
+    {"Open", true, true},
+    {"Save", false, true},
+    {"SaveAs", false, true},
+    {"Print", false, true},
+    {"PrintSetup", true, true},
+    {"Exit", true, true},
+    {"Undo", false, true},
+    {"Cut", false, false},
+    {"Copy", false, false},
+    {"Paste", false, false},
+    {"MenuCaptureFullScreen", true, true},
+    {"MenuCaptureActiveWindow", true, true},
+    {"MenuCaptureRegion", true, true},
+    {"Image", false, true},
+    {"Contents", false, true},
+    {"About1", true, true},
+    {"Language", true, true},
+    {"MLangEnglish", true, true},
+    {"MLangRussian", true, true},
 };
 
 TMenuItem* FindItem(TForm1& f, const std::string& name) {
@@ -47,15 +59,17 @@ TMenuItem* FindItem(TForm1& f, const std::string& name) {
 }  // namespace
 
 TEST_F(FormTest, CommandStatesBeforeAndAfterTheFirstPicture) {
-  for (const auto& s : kMenuStates) EXPECT_EQ(FindItem(*form, s.name)->Enabled(), s.atStart) << s.name;
+  for (const auto& s : kMenuStates)
+    EXPECT_EQ(FindItem(*form, s.name)->Enabled(), s.atStart) << s.name;
   const std::vector<std::pair<TToolButton*, bool>> buttons = {
-      {form->ToolButton2, true}, {form->ToolButton3, false}, {form->ToolButton4, false},
-      {form->ToolButton6, false}, {form->ToolButton7, true}, {form->ToolButton8, false},
+      {form->ToolButton2, true},  {form->ToolButton3, false}, {form->ToolButton4, false},
+      {form->ToolButton6, false}, {form->ToolButton7, true},  {form->ToolButton8, false},
       {form->ToolButton9, true}};
   for (auto [b, on] : buttons) EXPECT_EQ(b->Enabled(), on) << b->Name;
 
   ShowWithCommands(PatternBitmap(3, 3));
-  for (const auto& s : kMenuStates) EXPECT_EQ(FindItem(*form, s.name)->Enabled(), s.withPicture) << s.name;
+  for (const auto& s : kMenuStates)
+    EXPECT_EQ(FindItem(*form, s.name)->Enabled(), s.withPicture) << s.name;
   for (auto [b, on] : buttons) EXPECT_TRUE(b->Enabled()) << b->Name;
   // Short-cuts follow their item: a disabled Cut ignores Click.
   form->Cut->Click();
@@ -71,9 +85,13 @@ TEST_F(FormTest, DesignedWindowCaptionsShortCutsAndToolBar) {
   EXPECT_EQ(form->ToolButton4->Hint(), "Save Image with new name");
   EXPECT_EQ(form->MenuCaptureRegion->Hint(), "Capture Region");
   const std::vector<std::pair<TMenuItem*, int>> shortCuts = {
-      {form->Undo.get(), 16474}, {form->Cut.get(), 16472}, {form->Copy.get(), 16451},
-      {form->Paste.get(), 16470}, {form->MenuCaptureFullScreen.get(), 24646},
-      {form->MenuCaptureActiveWindow.get(), 24641}, {form->MenuCaptureRegion.get(), 24658}};
+      {form->Undo.get(), 16474},
+      {form->Cut.get(), 16472},
+      {form->Copy.get(), 16451},
+      {form->Paste.get(), 16470},
+      {form->MenuCaptureFullScreen.get(), 24646},
+      {form->MenuCaptureActiveWindow.get(), 24641},
+      {form->MenuCaptureRegion.get(), 24658}};
   for (auto [item, value] : shortCuts) {
     EXPECT_EQ(item->ShortCut(), value) << item->Name;
     EXPECT_FALSE(item->Native()->shortcut().isEmpty()) << item->Name;
@@ -157,8 +175,8 @@ TEST_F(FormTest, WheelMovesOnlyTheVerticalBarBy50WithinItsRange) {
   // A wheel event over the view reaches the window's handler. (Sent events do not travel up to
   // parents in Qt, real ones do; so it is sent to the view, where a real one arrives in the end.)
   QPoint at = QPoint(5, 5);
-  QWheelEvent up(QPointF(at), QPointF(form->mapToGlobal(at)), QPoint(), QPoint(0, 120), Qt::NoButton,
-                 Qt::NoModifier, Qt::NoScrollPhase, false);
+  QWheelEvent up(QPointF(at), QPointF(form->mapToGlobal(at)), QPoint(), QPoint(0, 120),
+                 Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
   QApplication::sendEvent(form->ScrollBox1->viewport(), &up);
   EXPECT_EQ(v.Position(), top - 50);
 }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <unistd.h>
+#include <filesystem>
 
 #include "app/About.h"
 #include "app/Forms.h"
@@ -29,7 +29,9 @@ class StartupTest : public ::testing::Test {
     oldCwd = fs::current_path();
     fs::current_path(dir.Path());
     FakeScreen().Reset();
-    SetMessageBoxHook([this](TMessageKind, const std::string&, const std::string& text) { boxes.push_back(text); });
+    SetMessageBoxHook([this](TMessageKind, const std::string&, const std::string& text) {
+      boxes.push_back(text);
+    });
   }
   void TearDown() override {
     if (Form1) DestroyApplicationForms();
@@ -73,7 +75,9 @@ TEST_F(StartupTest, FirstStartUsesTheDesignAndExitWritesAllFiveKeys) {
 }
 
 TEST_F(StartupTest, SavedBoundsAreAppliedAsReadInAnyLetterCase) {
-  WriteFileBytes(settings, "[CONFIGURATION]\nform left=0x64\nForm Top=$64\nForm Width= -20\nForm Height=12px\n");
+  WriteFileBytes(
+      settings,
+      "[CONFIGURATION]\nform left=0x64\nForm Top=$64\nForm Width= -20\nForm Height=12px\n");
   Start();
   EXPECT_EQ(Form1->Bounds.Left(), 100);
   EXPECT_EQ(Form1->Bounds.Top(), 100);
@@ -87,7 +91,8 @@ TEST_F(StartupTest, RussianAtStartThenEnglishAndBack) {
   EXPECT_TRUE(Form1->MLangRussian->Checked());
   EXPECT_FALSE(Form1->MLangEnglish->Checked());
   EXPECT_NE(Form1->Open->Caption(), "&Open ...");
-  EXPECT_NE(AboutBox->Caption(), "About Program") << "the About box gets the caption read before it existed";
+  EXPECT_NE(AboutBox->Caption(), "About Program")
+      << "the About box gets the caption read before it existed";
   EXPECT_EQ(Application->Title, "Tolvane 1.0");
   Form1->MLangEnglish->Click();
   EXPECT_EQ(Form1->Open->Caption(), "&Open ...");

@@ -72,7 +72,9 @@ TEST_F(FormTest, HotKeysRegisterInOrderAndTakenOnesAreReportedInOneBox) {
       "HotKey Combination \"Ctrl + Shift + R\" is used by another program \n";
   EXPECT_EQ(boxes[0].text, expected);
   EXPECT_EQ(boxes[0].caption, "Tolvane 1.0");
-  EXPECT_EQ(std::string("HotKey Combination \"Ctrl + Shift + F\" is used by another program \n").size(), 66u);
+  EXPECT_EQ(
+      std::string("HotKey Combination \"Ctrl + Shift + F\" is used by another program \n").size(),
+      66u);
   // Ctrl+Shift+A still works.
   FakeScreen().Press(1);
   EXPECT_EQ(FakeScreen().GrabCount, 1);
@@ -120,7 +122,8 @@ TEST(RegionThroughTheWindow, TwoClicksGiveExactlyThatRectangleOfTheFrozenScreen)
   FormRegion->Image1Click();
   EXPECT_FALSE(FormRegion->isVisible());
   EXPECT_TRUE(Form1->isVisible());
-  EXPECT_TRUE(SamePixels(Crop(FakeScreen().Screen, Rect(10, 5, 40, 30)), Form1->ImageDraw->Picture()));
+  EXPECT_TRUE(
+      SamePixels(Crop(FakeScreen().Screen, Rect(10, 5, 40, 30)), Form1->ImageDraw->Picture()));
 
   // Esc leaves the working picture as it was.
   TBitmap before = Form1->ImageDraw->Picture();

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <csignal>
 
 #include "platform/BmpCodec.h"
 #include "platform/JpegCodec.h"
@@ -91,7 +91,8 @@ TEST_F(FilesTest, AFailedOpenChangesNothing) {
     EXPECT_TRUE(SamePixels(picture, Picture())) << c.name;
     EXPECT_TRUE(SamePixels(picture, *UndoBitmap)) << c.name;
     EXPECT_EQ(form->StatusBar1->PanelText(1), panel);
-    EXPECT_EQ(form->OpenPictureDialog1.FileName, good) << "Save must not target the unreadable file";
+    EXPECT_EQ(form->OpenPictureDialog1.FileName, good)
+        << "Save must not target the unreadable file";
   }
   // Cancel changes nothing either.
   Answer("");
@@ -126,7 +127,8 @@ TEST_F(FilesTest, SaveAfterACaptureAsksForANameInstead) {
   TBitmap back;
   LoadBmpFromFile(dir.File("shot.bmp"), back);
   EXPECT_TRUE(SamePixels(Picture(), back));
-  EXPECT_TRUE(form->OpenPictureDialog1.FileName.empty()) << "Save As never changes the current path";
+  EXPECT_TRUE(form->OpenPictureDialog1.FileName.empty())
+      << "Save As never changes the current path";
 }
 
 TEST_F(FilesTest, SaveAsOffersTheCurrentNameAndWritesByExtension) {

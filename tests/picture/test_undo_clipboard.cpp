@@ -103,7 +103,8 @@ TEST_F(UndoTest, CopyAndCutPutTheRectangleOnTheClipboardAndRestoreTheFrame) {
   for (int y = 0; y < 3; ++y)
     for (int x = 0; x < 4; ++x) {
       QRgb c = copied.pixel(x, y);
-      EXPECT_EQ(RGBColor(qRed(c), qGreen(c), qBlue(c)), framed.Pixel(x + 1, y + 1)) << x << "," << y;
+      EXPECT_EQ(RGBColor(qRed(c), qGreen(c), qBlue(c)), framed.Pixel(x + 1, y + 1))
+          << x << "," << y;
     }
   EXPECT_TRUE(SamePixels(picture, Picture())) << "the focus frame is drawn twice and so vanishes";
   EXPECT_TRUE(form->Paste->Enabled());

@@ -30,9 +30,10 @@ class FormTest : public ::testing::Test {
     FakeScreen().Screen = PatternBitmap(64, 48, 7);
     CreatePictureObjects();
     boxes.clear();
-    SetMessageBoxHook([this](TMessageKind kind, const std::string& caption, const std::string& text) {
-      boxes.push_back({kind, caption, text});
-    });
+    SetMessageBoxHook(
+        [this](TMessageKind kind, const std::string& caption, const std::string& text) {
+          boxes.push_back({kind, caption, text});
+        });
     SetFileDialogDriver(nullptr);
     form = std::make_unique<TForm1>();
   }
