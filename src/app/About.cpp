@@ -120,10 +120,13 @@ void TAboutBox::LabelSiteMouseDown() {
 }
 
 bool TAboutBox::eventFilter(QObject* watched, QEvent* event) {
+  // The link's own moves and presses end at the link: passed on, they would reach the panel too.
   if (watched == LabelSite && event->type() == QEvent::MouseMove) {
     RunGuarded([this] { LabelSiteMouseMove(); });
+    return true;
   } else if (watched == LabelSite && event->type() == QEvent::MouseButtonPress) {
     RunGuarded([this] { LabelSiteMouseDown(); });
+    return true;
   } else if (watched == Panel1 && event->type() == QEvent::MouseMove) {
     RunGuarded([this] { Panel1MouseMove(); });
   }
