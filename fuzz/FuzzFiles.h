@@ -13,7 +13,8 @@
 namespace fuzz {
 
 inline const std::string& ScratchDir() {
-  static const std::string dir = [] {
+  // Never destroyed: the exit handler below runs after static destructors would.
+  static const std::string& dir = *new std::string([] {
     const char* base = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
     std::string d = std::string(base) + "/tolvane-fuzz-" + std::to_string(::getpid());
     std::filesystem::remove_all(d);
@@ -23,7 +24,7 @@ inline const std::string& ScratchDir() {
       std::filesystem::remove_all(ScratchDir(), ignored);
     });
     return d;
-  }();
+  }());
   return dir;
 }
 
