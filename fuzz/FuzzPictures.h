@@ -3,8 +3,8 @@
 //
 // The readers accept pictures up to 2^28 pixels, and a few header bytes can declare one; decoding
 // such a picture takes seconds and most of a gigabyte, which would stall the fuzzer on inputs that
-// only test the allocator. The targets skip inputs that declare more than kMaxFuzzPixels. The cap is
-// on the area, so the extreme sides (65535 x 16) are still fuzzed.
+// only test the allocator. The targets skip inputs that declare more than kMaxFuzzPixels. The cap
+// is on the area, so the extreme sides (65535 x 16) are still fuzzed.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -42,6 +42,9 @@ inline bool IcoTooLarge(const uint8_t* data, size_t size) {
   for (size_t i = 0; i < count && 6 + (i + 1) * 16 <= size; ++i) {
     const uint8_t* entry = data + 6 + i * 16;
     const uint64_t offset = Le32(entry + 12);
+    // A PNG image is handed back undecoded, whatever its size: no cap (its header, read as a DIB
+    // header, would declare a huge picture and hide the entry from the fuzzer).
+    if (offset + 4 <= size && std::memcmp(data + offset, "\x89PNG", 4) == 0) continue;
     if (offset < size && DibArea(data + offset, size - offset) > kMaxFuzzPixels) return true;
   }
   return false;

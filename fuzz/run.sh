@@ -74,4 +74,6 @@ for t in "${targets[@]}"; do
     failed+=("$t")
   fi
 done
-[ ${#failed[@]} -eq 0 ] || { echo "failed: ${failed[*]}" >&2; exit 1; }
+# The closing line test runners print, so that a reader of the log sees the count.
+echo "fuzz $mode: $(( ${#targets[@]} - ${#failed[@]} )) passed, ${#failed[@]} failed"
+[ ${#failed[@]} -eq 0 ]

@@ -122,6 +122,10 @@ TForm1::TForm1() {
 
 TForm1::~TForm1() {
   if (Form1 == this) Form1 = nullptr;
+  // The tool buttons' widgets belong to the tool bar; their wrappers belong to the window.
+  for (TToolButton* button :
+       {ToolButton2, ToolButton3, ToolButton4, ToolButton6, ToolButton7, ToolButton8, ToolButton9})
+    delete button;
 }
 
 std::string TForm1::Caption() const {

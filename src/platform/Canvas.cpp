@@ -73,6 +73,64 @@ void ReversePixels(uint8_t* dst, const uint8_t* src, int32_t count) {
   ReversePixelsPlain(dst, src, count);
 }
 
+// Pixel i of dst is the source pixel at byte offset offsets[i] of src, whose pixels end at byte
+// rowBytes. Four-byte moves: the fourth byte written is the next pixel's and is overwritten by it;
+// the fourth byte read must lie inside the row, which the row's last pixel does not allow.
+void StretchPixels(uint8_t* dst, const uint8_t* src, const int32_t* offsets, int32_t count,
+                   int32_t rowBytes) {
+  if (count <= 0) return;
+  for (int32_t i = 0; i + 1 < count; ++i, dst += 3) {
+    const int32_t offset = offsets[i];
+    if (offset + 4 <= rowBytes) {
+      uint32_t pixel;
+      std::memcpy(&pixel, src + offset, 4);
+      std::memcpy(dst, &pixel, 4);
+    } else {
+      CopyPixel(dst, src + offset);
+    }
+  }
+  CopyPixel(dst, src + offsets[count - 1]);
+}
+
+#if defined(__x86_64__)
+// Every source pixel twice (offsets[2k] == offsets[2k + 1], one pixel apart from pair to pair):
+// five source pixels (16 bytes loaded) become ten, stored as two 16-byte writes 15 bytes apart
+// whose last byte the next write overwrites. Returns how many pixels of dst are done; the loop
+// stops while the load stays inside the row and the stores inside dst.
+__attribute__((target("ssse3"))) int32_t DoublePixelsSsse3(uint8_t* dst, const uint8_t* src,
+                                                           const int32_t* offsets, int32_t count,
+                                                           int32_t rowBytes) {
+  const __m128i first = _mm_setr_epi8(0, 1, 2, 0, 1, 2, 3, 4, 5, 3, 4, 5, 6, 7, 8, 8);
+  const __m128i second = _mm_setr_epi8(6, 7, 8, 9, 10, 11, 9, 10, 11, 12, 13, 14, 12, 13, 14, 14);
+  int32_t i = 0;
+  for (; i + 11 <= count && offsets[i] + 16 <= rowBytes; i += 10) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + offsets[i]));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 3 * i), _mm_shuffle_epi8(v, first));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 3 * i + 15), _mm_shuffle_epi8(v, second));
+  }
+  return i;
+}
+#endif
+
+// A stretched row; doubled says that every source pixel is repeated exactly twice.
+void StretchRow(uint8_t* dst, const uint8_t* src, const int32_t* offsets, int32_t count,
+                int32_t rowBytes, bool doubled) {
+#if defined(__x86_64__)
+  static const bool ssse3 = __builtin_cpu_supports("ssse3");
+  if (doubled && ssse3 && count > 1) {
+    // A span clipped in the middle of a pair starts with that pair's second pixel.
+    const int32_t lead = offsets[0] == offsets[1] ? 0 : 1;
+    StretchPixels(dst, src, offsets, lead, rowBytes);
+    const int32_t done =
+        lead + DoublePixelsSsse3(dst + 3 * lead, src, offsets + lead, count - lead, rowBytes);
+    StretchPixels(dst + 3 * done, src, offsets + done, count - done, rowBytes);
+    return;
+  }
+#endif
+  (void)doubled;
+  StretchPixels(dst, src, offsets, count, rowBytes);
+}
+
 }  // namespace
 
 void CopyRect(TBitmap& dest, const TRect& destRect, const TBitmap& source, const TRect& srcRect) {
@@ -87,66 +145,125 @@ void CopyRect(TBitmap& dest, const TRect& destRect, const TBitmap& source, const
   int32_t y1 = std::min(ay.destCount, dest.Height() - ay.destStart);
   if (x0 >= x1 || y0 >= y1) return;
 
-  // A copy within one bitmap reads a snapshot of the source rows it needs. The snapshot buffer is
-  // kept between calls so that repeated whole-picture flips allocate nothing.
-  const uint8_t* srcBase = source.Bits();
-  const ptrdiff_t srcStride = source.Stride();
-  int32_t rowOffset = 0;
-  // When every row reads only itself (the rows are neither moved nor stretched), one row at a time
-  // is enough of a snapshot, and it stays in the cache.
-  const bool rowsInPlace = &dest == &source && !ay.mirrored && ay.destCount == ay.srcCount &&
-                           ay.destStart == ay.srcStart;
-  static std::vector<uint8_t> rowCopy;
-  if (rowsInPlace) {
-    if (rowCopy.size() < size_t(srcStride)) rowCopy.resize(size_t(srcStride));
-  } else if (&dest == &source) {
-    static std::vector<uint8_t> snapshot;
-    int32_t top = std::max(0, ay.srcStart);
-    int32_t bottom = std::min(source.Height(), ay.srcStart + ay.srcCount);
-    if (top >= bottom) return;
-    size_t bytes = size_t(srcStride) * size_t(bottom - top);
-    if (snapshot.size() < bytes) {
-      snapshot.clear();
-      snapshot.shrink_to_fit();
-      snapshot.resize(bytes);
+  // The destination columns whose source column lies inside Source form one run [a, b), because
+  // the mapping is monotonic; it is the same for every row.
+  const bool oneToOne = ax.destCount == ax.srcCount;
+  int32_t a = x0, b = x1;
+  if (oneToOne && !ax.mirrored) {
+    a = std::max(a, -ax.srcStart);
+    b = std::min(b, source.Width() - ax.srcStart);
+  } else if (oneToOne) {
+    // Source cell for i is srcStart + count - 1 - i; keep it inside the source.
+    a = std::max(a, ax.srcStart + ax.srcCount - source.Width());
+    b = std::min(b, ax.srcStart + ax.srcCount);
+  } else {
+    auto inside = [&](int32_t i) {
+      const int32_t sx = ax.Map(i);
+      return sx >= 0 && sx < source.Width();
+    };
+    while (a < b && !inside(a)) ++a;
+    while (b > a && !inside(b - 1)) --b;
+  }
+  if (a >= b) return;
+  // A stretched row reads its source pixels through byte offsets worked out once.
+  static std::vector<int32_t> columns;
+  if (!oneToOne) {
+    columns.resize(size_t(b - a));
+    for (int32_t i = a; i < b; ++i) columns[size_t(i - a)] = 3 * ax.Map(i);
+  }
+  const bool doubled = !ax.mirrored && ax.destCount == 2 * ax.srcCount;
+  const size_t spanBytes = size_t(3) * size_t(b - a);
+  // One destination row, span being its first pixel of the run, from the source row srow.
+  auto writeRow = [&](uint8_t* span, const uint8_t* srow) {
+    if (oneToOne && !ax.mirrored)
+      std::memmove(span, srow + 3 * (ax.srcStart + a), spanBytes);
+    else if (oneToOne)
+      ReversePixels(span, srow + 3 * ax.Map(b - 1), b - a);
+    else
+      StretchRow(span, srow, columns.data(), b - a, 3 * source.Width(), doubled);
+  };
+  auto spanOf = [&](int32_t j) { return dest.ScanLine(ay.destStart + j) + 3 * (ax.destStart + a); };
+
+  const bool same = &dest == &source;
+  const size_t stride = size_t(source.Stride());
+  // A copy within one bitmap must read the source as it was before the copy. The buffers for that
+  // are kept between calls so that repeated whole-picture flips allocate nothing.
+  static std::vector<uint8_t> rowCopy, partnerCopy;
+  if (same && ay.mirrored && ay.destStart == ay.srcStart && ay.destCount == ay.srcCount) {
+    // Upside down onto the same rows: row j and row count - 1 - j read each other, so the rows are
+    // exchanged pair by pair through two row buffers. A row whose partner lies outside the
+    // bitmap has no source and keeps its colour, and so does the partner.
+    rowCopy.resize(stride);
+    partnerCopy.resize(stride);
+    for (int32_t j = y0; j < y1; ++j) {
+      const int32_t k = ay.destCount - 1 - j;
+      if (k < j) break;
+      if (k >= y1) continue;
+      std::memcpy(rowCopy.data(), dest.ScanLine(ay.destStart + j), stride);
+      if (k == j) {
+        writeRow(spanOf(j), rowCopy.data());
+        continue;
+      }
+      std::memcpy(partnerCopy.data(), dest.ScanLine(ay.destStart + k), stride);
+      writeRow(spanOf(j), partnerCopy.data());
+      writeRow(spanOf(k), rowCopy.data());
     }
-    std::memcpy(snapshot.data(), source.ScanLine(top), bytes);
-    srcBase = snapshot.data();
-    rowOffset = top;
+    return;
   }
 
-  const bool oneToOne = ax.destCount == ax.srcCount;
-  for (int32_t j = y0; j < y1; ++j) {
-    int32_t sy = ay.Map(j);
-    if (sy < 0 || sy >= source.Height()) continue;
-    uint8_t* drow = dest.ScanLine(ay.destStart + j);
-    const uint8_t* srow = srcBase + (sy - rowOffset) * srcStride;
-    if (rowsInPlace) {
-      std::memcpy(rowCopy.data(), srow, size_t(srcStride));
-      srow = rowCopy.data();
-    }
-    if (oneToOne) {
-      // Unscaled rows: clip once, then move whole runs.
-      int32_t a = x0, b = x1;
-      if (!ax.mirrored) {
-        a = std::max(a, -ax.srcStart);
-        b = std::min(b, source.Width() - ax.srcStart);
-        if (a < b)
-          std::memmove(drow + 3 * (ax.destStart + a), srow + 3 * (ax.srcStart + a),
-                       size_t(3) * (b - a));
-      } else {
-        // Source cell for i is srcStart + count - 1 - i; keep it inside the source.
-        a = std::max(a, ax.srcStart + ax.srcCount - source.Width());
-        b = std::min(b, ax.srcStart + ax.srcCount);
-        if (a < b) ReversePixels(drow + 3 * (ax.destStart + a), srow + 3 * ax.Map(b - 1), b - a);
+  const uint8_t* srcBase = source.Bits();
+  int32_t rowOffset = 0;
+  // When every row reads only itself (the rows are neither moved nor stretched), one row at a time
+  // is enough of a copy, and it stays in the cache.
+  const bool rowsInPlace =
+      same && !ay.mirrored && ay.destCount == ay.srcCount && ay.destStart == ay.srcStart;
+  // Nor when the columns read lie apart from the columns written (a mirrored half).
+  const int32_t readFirst = std::min(ax.Map(a), ax.Map(b - 1));
+  const int32_t readLast = std::max(ax.Map(a), ax.Map(b - 1));
+  const bool columnsApart = ax.destStart + b <= readFirst || ax.destStart + a > readLast;
+  const bool copyEachRow = rowsInPlace && !columnsApart;
+  if (copyEachRow) {
+    rowCopy.resize(stride);
+  } else if (same && !rowsInPlace) {
+    const int32_t top = std::max(0, ay.srcStart);
+    const int32_t bottom = std::min(source.Height(), ay.srcStart + ay.srcCount);
+    if (top >= bottom) return;
+    // Rows written apart from the rows read need no copy; otherwise the rows read are copied.
+    const bool apart = ay.destStart + y1 <= top || ay.destStart + y0 >= bottom;
+    if (!apart) {
+      static std::vector<uint8_t> snapshot;
+      const size_t bytes = stride * size_t(bottom - top);
+      if (snapshot.size() < bytes) {
+        snapshot.clear();
+        snapshot.shrink_to_fit();
+        snapshot.resize(bytes);
       }
+      std::memcpy(snapshot.data(), source.ScanLine(top), bytes);
+      srcBase = snapshot.data();
+      rowOffset = top;
+    }
+  }
+
+  int32_t lastSy = -1;
+  const uint8_t* lastSpan = nullptr;
+  for (int32_t j = y0; j < y1; ++j) {
+    const int32_t sy = ay.Map(j);
+    if (sy < 0 || sy >= source.Height()) continue;
+    uint8_t* span = spanOf(j);
+    if (sy == lastSy) {
+      // A row stretched downwards repeats the row above it.
+      std::memcpy(span, lastSpan, spanBytes);
+      lastSpan = span;
       continue;
     }
-    for (int32_t i = x0; i < x1; ++i) {
-      int32_t sx = ax.Map(i);
-      if (sx < 0 || sx >= source.Width()) continue;
-      CopyPixel(drow + 3 * (ax.destStart + i), srow + 3 * sx);
+    const uint8_t* srow = srcBase + ptrdiff_t(sy - rowOffset) * ptrdiff_t(stride);
+    if (copyEachRow) {
+      std::memcpy(rowCopy.data(), srow, stride);
+      srow = rowCopy.data();
     }
+    writeRow(span, srow);
+    lastSy = sy;
+    lastSpan = span;
   }
 }
 

@@ -63,7 +63,9 @@ Candidate Inspect(const uint8_t* data, size_t size) {
 }
 
 bool Better(const Candidate& a, const Candidate& b) {
-  int64_t areaA = a.width * a.height, areaB = b.width * b.height;
+  // A PNG header's sides reach 2^32 - 1: their product needs all 64 bits, unsigned.
+  uint64_t areaA = uint64_t(a.width) * uint64_t(a.height);
+  uint64_t areaB = uint64_t(b.width) * uint64_t(b.height);
   if (areaA != areaB) return areaA > areaB;
   return a.bitCount > b.bitCount;
 }

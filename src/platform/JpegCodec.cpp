@@ -222,14 +222,18 @@ class SparePicture {
 void LoadJpegFromMemory(const uint8_t* data, size_t size, TBitmap& out) {
   auto decoder = std::make_unique<Decoder>();
   if (int code = StartDecoding(decoder.get(), data, size)) throw EJPEG(code);
-  // Sized only once the size is known to be within the limits, and zeroed, so that no byte of
-  // earlier pictures can show through rows libjpeg did not deliver.
+  // Sized only once the size is known to be within the limits. A decode that succeeds has written
+  // every pixel: jpeg_finish_decompress fails (JERR_TOO_LITTLE_DATA) unless every row was read. So
+  // only the rows' padding of a reused picture is cleared, that no byte of an earlier picture stays
+  // behind; a picture of a new size comes zeroed.
   SparePicture picture;
   TBitmap& bitmap = picture.bitmap;
   const int32_t w = int32_t(decoder->cinfo.output_width), h = int32_t(decoder->cinfo.output_height);
   const bool sameSize = bitmap.Width() == w && bitmap.Height() == h;
   bitmap.SetSize(w, h);
-  if (sameSize) std::memset(bitmap.Bits(), 0, bitmap.SizeInBytes());
+  const size_t rowBytes = size_t(3) * size_t(w), padding = size_t(bitmap.Stride()) - rowBytes;
+  if (sameSize && padding > 0)
+    for (int32_t y = 0; y < h; ++y) std::memset(bitmap.ScanLine(y) + rowBytes, 0, padding);
   bitmap.SetPixelFormat(TPixelFormat::pf24bit);
   if (int code = ReadRows(decoder.get(), &bitmap)) throw EJPEG(code);
   out.Swap(bitmap);  // the replaced picture's memory becomes the spare

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "platform/Canvas.h"
 #include "platform/Exceptions.h"
 #include "platform/Graphics.h"
@@ -190,4 +192,59 @@ TEST(Canvas, FocusRectInvertsADottedOutlineAndTwiceRestores) {
   DrawFocusRect(b, Rect(0, 3, 9, 4));
   DrawFocusRect(b, Rect(2, 2, 2, 5));
   EXPECT_TRUE(SamePixels(before, b));
+}
+
+namespace {
+
+// The stretching copy pixel by pixel, straight from its rules, over a snapshot of the source.
+void ReferenceCopyRect(TBitmap& dest, const TRect& d, const TBitmap& source, const TRect& s) {
+  const TBitmap src = source;
+  auto axis = [](int d0, int d1, int s0, int s1, int i) {
+    int dc = std::abs(d1 - d0), sc = std::abs(s1 - s0), ss = std::min(s0, s1);
+    int k = int(int64_t(i) * sc / dc);
+    return ((d1 < d0) != (s1 < s0)) ? ss + sc - 1 - k : ss + k;
+  };
+  int dw = std::abs(d.Right - d.Left), dh = std::abs(d.Bottom - d.Top);
+  if (!dw || !dh || s.Right == s.Left || s.Bottom == s.Top) return;
+  for (int j = 0; j < dh; ++j)
+    for (int i = 0; i < dw; ++i) {
+      int dx = std::min(d.Left, d.Right) + i, dy = std::min(d.Top, d.Bottom) + j;
+      int sx = axis(d.Left, d.Right, s.Left, s.Right, i),
+          sy = axis(d.Top, d.Bottom, s.Top, s.Bottom, j);
+      if (dx < 0 || dy < 0 || dx >= dest.Width() || dy >= dest.Height()) continue;
+      if (sx < 0 || sy < 0 || sx >= src.Width() || sy >= src.Height()) continue;
+      dest.SetPixel(dx, dy, src.Pixel(sx, sy));
+    }
+}
+
+}  // namespace
+
+TEST(CopyRect, RandomStretchedClippedMirroredAndSameBitmapCopiesFollowTheRules) {
+  std::mt19937 rng(42);
+  auto coord = [&](int limit) { return int(rng() % uint32_t(limit + 12)) - 6; };
+  for (int n = 0; n < 3000; ++n) {
+    const int w = 1 + int(rng() % 40), h = 1 + int(rng() % 12);
+    const bool same = rng() % 3 == 0;
+    TBitmap source = PatternBitmap(w, h, uint32_t(n));
+    TBitmap dest =
+        same ? source : PatternBitmap(1 + int(rng() % 40), 1 + int(rng() % 12), uint32_t(n + 7));
+    TRect d =
+        Rect(coord(dest.Width()), coord(dest.Height()), coord(dest.Width()), coord(dest.Height()));
+    TRect s = Rect(coord(w), coord(h), coord(w), coord(h));
+    if (rng() % 2) {  // the common unscaled and doubled shapes, often mirrored
+      int k = 1 + int(rng() % 2);
+      s.Right = s.Left + (d.Right - d.Left) / k * (rng() % 2 ? 1 : -1);
+      s.Bottom = s.Top + (d.Bottom - d.Top) / k * (rng() % 2 ? 1 : -1);
+    }
+    TBitmap expected = dest;
+    ReferenceCopyRect(expected, d, same ? dest : source, s);
+    if (same)
+      CopyRect(dest, d, dest, s);
+    else
+      CopyRect(dest, d, source, s);
+    ASSERT_TRUE(SamePixels(expected, dest))
+        << "case " << n << " dest (" << d.Left << "," << d.Top << "," << d.Right << "," << d.Bottom
+        << ") src (" << s.Left << "," << s.Top << "," << s.Right << "," << s.Bottom << ")"
+        << (same ? " same bitmap" : "");
+  }
 }

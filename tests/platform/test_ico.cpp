@@ -169,6 +169,15 @@ const Damage kDamage[] = {
     {"top-down image", [] { return WithByte(MakeIco({Icon24WithMask()}), 22 + 11, char(0xFF)); }},
     {"PNG without its header", [] { return MakeIco({PngStub(4, 4).substr(0, 20)}); }},
     {"PNG of no pixels", [] { return MakeIco({PngStub(0, 4)}); }},
+    // The most pixels of all, so it is the one picked, and then too large.
+    {"PNG of 2^32 - 1 pixels a side after a small image",
+     [] {
+       return MakeIco({Icon24WithMask(), PngStub(0xFFFFFFFF, 0xFFFFFFFF)});
+     }},
+    {"PNG of 2^32 - 1 pixels a side before a small image",
+     [] {
+       return MakeIco({PngStub(0xFFFFFFFF, 0xFFFFFFFF), Icon24WithMask()});
+     }},
 };
 
 class IcoDamage : public ::testing::TestWithParam<Damage> {};

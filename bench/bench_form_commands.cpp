@@ -1,0 +1,315 @@
+// Every Image menu command through the main window's own handlers on a 3840 x 2160 picture shown
+// in the view, so each figure includes the command's frame (undo snapshot, WorkBitmap, draw back).
+// Beside each command: its pixel operation alone on a bare bitmap ("op/..."), and the three frames
+// with nothing done inside them ("frame/..."), all against memcpy of the picture in the same
+// program. The view gets the original picture back, untimed, before every run.
+//
+//   build-bench/bench/bench_form_commands [benchmark flags]
+//   build-bench/bench/bench_form_commands --save_picture=/dev/shm/picture
+//     writes the same picture as picture.bmp and picture.jpg (quality 84) for other programs.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/Tolvane1.h"
+#include "picture/PictureObjects.h"
+#include "platform/BmpCodec.h"
+#include "platform/Canvas.h"
+#include "platform/JpegCodec.h"
+#include "platform/ui/Application.h"
+#include "transform/ColorRules.h"
+#include "transform/Filters.h"
+#include "transform/Noise.h"
+#include "transform/QuarterTurns.h"
+
+namespace {
+
+constexpr int kW = 3840, kH = 2160;
+constexpr const char* kMemcpy = "memcpy";
+
+// A photograph-like mix: smooth gradients with some noise, black and white areas included.
+const TBitmap& Picture() {
+  static const TBitmap picture = [] {
+    TBitmap b(kW, kH);
+    b.SetPixelFormat(TPixelFormat::pf24bit);
+    std::mt19937 rng(1);
+    for (int y = 0; y < kH; ++y) {
+      uint8_t* p = b.ScanLine(y);
+      for (int x = 0; x < kW; ++x, p += 3) {
+        const bool flat = (x / 480 + y / 540) % 5 == 0;
+        const int noise = int(rng() % 24);
+        p[0] = flat ? 0 : uint8_t((x * 255 / kW + noise) & 255);
+        p[1] = flat ? 0 : uint8_t((y * 255 / kH + noise) & 255);
+        p[2] = flat ? 255 : uint8_t(((x + y) * 255 / (kW + kH) + noise) & 255);
+      }
+    }
+    return b;
+  }();
+  return picture;
+}
+
+// Made on first use, released before the application object goes.
+std::unique_ptr<TForm1> form;
+
+TForm1& Form() {
+  if (!form) {
+    SetMessageBoxHook([](TMessageKind, const std::string&, const std::string&) {});
+    CreatePictureObjects();
+    form = std::make_unique<TForm1>();
+    form->ShowPicture(Picture());
+    form->EnableImageCommands();
+  }
+  return *form;
+}
+
+void BM_Memcpy(benchmark::State& state) {
+  const TBitmap& source = Picture();
+  TBitmap target(source);
+  for (auto _ : state) {
+    std::memcpy(target.Bits(), source.Bits(), source.SizeInBytes());
+    benchmark::DoNotOptimize(target.Bits());
+    benchmark::ClobberMemory();
+  }
+}
+
+// The same copy with the cache's help taken away: eight pictures (200 MB) in turn, as a command
+// that touches three or four pictures meets memory. Beside the floor, for reading the ratios.
+void BM_MemcpyCold(benchmark::State& state) {
+  constexpr int kPairs = 4;
+  std::vector<TBitmap> sources(kPairs, Picture()), targets(kPairs, Picture());
+  int next = 0;
+  for (auto _ : state) {
+    std::memcpy(targets[next].Bits(), sources[next].Bits(), Picture().SizeInBytes());
+    benchmark::DoNotOptimize(targets[next].Bits());
+    benchmark::ClobberMemory();
+    next = (next + 1) % kPairs;
+  }
+}
+
+// A command run through the window on the shown picture.
+void Command(benchmark::State& state, const std::function<void(TForm1&)>& run) {
+  TForm1& form = Form();
+  for (auto _ : state) {
+    state.PauseTiming();
+    form.ShowPicture(Picture());
+    state.ResumeTiming();
+    run(form);
+    benchmark::ClobberMemory();
+  }
+  form.ShowPicture(Picture());
+}
+
+// The operation alone: in place on a copy of the picture, or from the picture into a target.
+void InPlace(benchmark::State& state, const std::function<void(TBitmap&)>& op) {
+  TBitmap work(Picture());
+  for (auto _ : state) {
+    state.PauseTiming();
+    work.Assign(Picture());
+    state.ResumeTiming();
+    op(work);
+    benchmark::DoNotOptimize(work.Bits());
+    benchmark::ClobberMemory();
+  }
+}
+
+void IntoTarget(benchmark::State& state, const std::function<void(const TBitmap&, TBitmap&)>& op) {
+  TBitmap target;
+  op(Picture(), target);  // the target's memory, once
+  for (auto _ : state) {
+    op(Picture(), target);
+    benchmark::DoNotOptimize(target.Bits());
+    benchmark::ClobberMemory();
+  }
+}
+
+// Medians as they come in, for the ratio table at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs)
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" &&
+          !run.error_occurred) {
+        medians_[run.run_name.function_name] = {run.GetAdjustedRealTime(),
+                                                run.GetAdjustedCPUTime()};
+        order_.push_back(run.run_name.function_name);
+      }
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    const auto floor = medians_.find(kMemcpy);
+    if (floor == medians_.end()) return;
+    std::printf("\n%-28s %10s %10s %10s %10s\n", "median of repetitions", "real ms", "x memcpy",
+                "cpu ms", "x memcpy");
+    for (const std::string& name : order_) {
+      const Times& t = medians_[name];
+      std::printf("%-28s %10.3f %10.2f %10.3f %10.2f\n", name.c_str(), t.real,
+                  t.real / floor->second.real, t.cpu, t.cpu / floor->second.cpu);
+    }
+  }
+
+ private:
+  struct Times {
+    double real = 0, cpu = 0;
+  };
+  std::map<std::string, Times> medians_;
+  std::vector<std::string> order_;
+};
+
+void Register(const std::string& name, std::function<void(benchmark::State&)> run) {
+  benchmark::RegisterBenchmark(name.c_str(), [run](benchmark::State& state) { run(state); })
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime()
+      ->MinTime(0.2)
+      ->Repetitions(5)
+      ->ReportAggregatesOnly(true);
+}
+
+using Handler = void (TForm1::*)();
+using Rule = void (*)(TBitmap&);
+
+void RegisterAll() {
+  Register(kMemcpy, BM_Memcpy);
+  Register("memcpy/cold", BM_MemcpyCold);
+
+  // The frames with nothing inside: what every command of a kind pays besides its pixels.
+  Register("frame/DrawOver", [](benchmark::State& s) {
+    Command(s, [](TForm1& f) { f.DrawOverCommand([](TBitmap&) {}); });
+  });
+  Register("frame/Turn", [](benchmark::State& s) {
+    Command(s, [](TForm1& f) {
+      f.TurnCommand([](const TBitmap& source, TBitmap& target) {
+        target.SetSize(source.Height(), source.Width());
+      });
+    });
+  });
+  Register("frame/CopyRect",
+           [](benchmark::State& s) { Command(s, [](TForm1& f) { f.CopyRectCommand({}); }); });
+
+  const int w = kW, h = kH;
+  struct Flip {
+    const char* name;
+    Handler handler;
+    std::vector<std::pair<TRect, TRect>> copies;  // (destination, source), as the handler does
+  };
+  const Flip flips[] = {
+      {"RotateHorisontally",
+       &TForm1::RotateHorisontally1Click,
+       {{Rect(0, 0, w, h), Rect(w, 0, 0, h)}}},
+      {"RotateVertically", &TForm1::RotateVertically1Click, {{Rect(0, 0, w, h), Rect(0, h, w, 0)}}},
+      {"MirrorX", &TForm1::MirrorX1Click, {{Rect(w / 2, 0, w, h), Rect(w / 2, 0, 0, h)}}},
+      {"MirrorY", &TForm1::MirrorY1Click, {{Rect(0, h / 2, w, h), Rect(0, h / 2, w, 0)}}},
+      {"MirrorXY",
+       &TForm1::MirrorXY1Click,
+       {{Rect(w / 2, 0, w, h), Rect(w / 2, 0, 0, h)},
+        {Rect(0, h / 2, w, h), Rect(0, h / 2, w, 0)}}},
+  };
+  for (const Flip& flip : flips) {
+    Register(std::string("cmd/") + flip.name, [handler = flip.handler](benchmark::State& s) {
+      Command(s, [handler](TForm1& f) { (f.*handler)(); });
+    });
+    Register(std::string("op/") + flip.name, [copies = flip.copies](benchmark::State& s) {
+      InPlace(s, [&copies](TBitmap& b) {
+        for (const auto& [dest, source] : copies) CopyRect(b, dest, b, source);
+      });
+    });
+  }
+
+  struct Turn {
+    const char* name;
+    Handler handler;
+    void (*turn)(const TBitmap&, TBitmap&);
+  };
+  for (const Turn& turn : {Turn{"Rotate90CW", &TForm1::Rotate90CW1Click, Rotate90CW},
+                           Turn{"Rotate90CCW", &TForm1::Rotate90CCW1Click, Rotate90CCW}}) {
+    Register(std::string("cmd/") + turn.name, [handler = turn.handler](benchmark::State& s) {
+      Command(s, [handler](TForm1& f) { (f.*handler)(); });
+    });
+    Register(std::string("op/") + turn.name,
+             [op = turn.turn](benchmark::State& s) { IntoTarget(s, op); });
+  }
+
+  struct Drawn {
+    const char* name;
+    Handler handler;
+    Rule rule;
+  };
+  const Drawn drawn[] = {
+      {"RemoveColor", &TForm1::RemoveColorClick, RemoveColor},
+      {"BlackWhite", &TForm1::BlackWhiteClick, BlackWhite},
+      {"InvertColor", &TForm1::InvertColorClick, InvertColor},
+      {"ExtraColor", &TForm1::ExtraColorClick, ExtraColor},
+      {"RedMask", &TForm1::RedMaskClick, RedMask},
+      {"GreenMask", &TForm1::GreenMaskClick, GreenMask},
+      {"BlueMask", &TForm1::BlueMaskClick, BlueMask},
+      {"AddBrightness", &TForm1::AddBrightnessClick, AddBrightness},
+      {"AddDarkness", &TForm1::AddDarknessClick, AddDarkness},
+      {"Blur", &TForm1::Blur1Click, Blur},
+      {"Sharpen", &TForm1::Sharpen1Click, Sharpen},
+      {"Pixelize", &TForm1::Pixelize1Click, Pixelize},
+  };
+  for (const Drawn& d : drawn) {
+    Register(std::string("cmd/") + d.name, [handler = d.handler](benchmark::State& s) {
+      Command(s, [handler](TForm1& f) { (f.*handler)(); });
+    });
+    Register(std::string("op/") + d.name,
+             [rule = d.rule](benchmark::State& s) { InPlace(s, rule); });
+  }
+  Register("cmd/AddNoise",
+           [](benchmark::State& s) { Command(s, [](TForm1& f) { f.AddNoiseClick(); }); });
+  Register("op/AddNoise", [](benchmark::State& s) {
+    LcgRandom random;
+    InPlace(s, [&random](TBitmap& b) { AddNoise(b, random); });
+  });
+
+  // Image > Resize to 200 %, unsmoothed: the nearest-neighbour stretch into a 7680 x 4320 picture.
+  Register("cmd/Resize200", [](benchmark::State& s) {
+    Command(s, [](TForm1& f) { f.ResizePicture(2 * kW, 2 * kH, false); });
+  });
+  Register("op/Resize200", [](benchmark::State& s) {
+    IntoTarget(s, [](const TBitmap& source, TBitmap& target) {
+      target.SetSize(2 * kW, 2 * kH);
+      StretchDraw(target, Rect(0, 0, 2 * kW, 2 * kH), source);
+    });
+  });
+}
+
+// Writes the benchmark picture as prefix.bmp and prefix.jpg; false when it cannot.
+bool SavePicture(const std::string& prefix) {
+  try {
+    SaveBmpToFile(Picture(), prefix + ".bmp");
+    SaveJpegToFile(Picture(), prefix + ".jpg", 84);
+    return true;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "bench_form_commands: %s\n", e.what());
+    return false;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string saveFlag = "--save_picture=";
+  for (int i = 1; i < argc; ++i)
+    if (std::strncmp(argv[i], saveFlag.c_str(), saveFlag.size()) == 0)
+      return SavePicture(argv[i] + saveFlag.size()) ? 0 : 1;
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RegisterAll();
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  form.reset();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,146 @@
+"""Pixel tools for the whole-program tests: fixture pictures, and comparisons of saved BMP files
+with screen dumps of `xwd`. Standard library only, so that Debian's /usr/bin/python3 runs it.
+
+  make-bmp OUT W H SEED          a 24-bit BMP with a pattern that differs in every channel
+  screen-part BMP XWD X Y W H    BMP is W x H and its pixels equal the dump's rectangle at (X, Y)
+  same-screen-part A B X Y W H   two dumps agree on that rectangle
+  same-pixels A B                two BMP files hold the same picture
+  inverse-of A B                 B is A with every channel c turned into 255 - c
+  damage-jpeg IN OUT             IN with its frame header claiming 12-bit samples
+
+Each check prints what differs and exits with 1 when it fails; pixels are compared as blue,
+green and red bytes, rows from the top.
+"""
+import struct
+import sys
+
+
+class Picture:
+    def __init__(self, width, height, rows):
+        self.width, self.height, self.rows = width, height, rows  # rows: bytes, BGR, top first
+
+    def pixel(self, x, y):
+        b, g, r = self.rows[y][3 * x : 3 * x + 3]
+        return (r, g, b)
+
+
+def bmp_bytes(width, height, rows):
+    stride = (3 * width + 3) & ~3
+    pixels = b"".join(rows[height - 1 - i].ljust(stride, b"\0") for i in range(height))
+    header = struct.pack("<2sIHHI", b"BM", 54 + len(pixels), 0, 0, 54)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(pixels), 0, 0, 0, 0)
+    return header + info + pixels
+
+
+def read_bmp(path):
+    data = open(path, "rb").read()
+    if data[:2] != b"BM" or len(data) < 54:
+        sys.exit(f"{path}: not a BMP file")
+    offset = struct.unpack_from("<I", data, 10)[0]
+    _, width, height, _, bits, compression = struct.unpack_from("<IiiHHI", data, 14)
+    if bits != 24 or compression != 0:
+        sys.exit(f"{path}: {bits} bits per pixel, compression {compression}; expected 24, 0")
+    stride = (3 * width + 3) & ~3
+    top_down = height < 0
+    height = abs(height)
+    if len(data) < offset + stride * height:
+        sys.exit(f"{path}: file too short for {width} x {height}")
+    stored = [data[offset + i * stride : offset + i * stride + 3 * width] for i in range(height)]
+    return Picture(width, height, stored if top_down else stored[::-1])
+
+
+def read_xwd(path):
+    data = open(path, "rb").read()
+    h = struct.unpack_from(">25I", data, 0)
+    header_size, width, height, byte_order = h[0], h[4], h[5], h[7]
+    bits, stride, masks, ncolors = h[11], h[12], h[14:17], h[19]
+    # Pixels 0x00RRGGBB in 4 bytes, or packed in 3 (Xvfb's 24-bit pixmap format).
+    size = bits // 8
+    if bits not in (24, 32) or masks != (0xFF0000, 0xFF00, 0xFF):
+        sys.exit(f"{path}: {bits} bits per pixel, masks {masks}; expected x8r8g8b8")
+    start = header_size + 12 * ncolors
+    # In memory: B G R (x) for LSBFirst, (x) R G B for MSBFirst.
+    b, g, r = (0, 1, 2) if byte_order == 0 else (size - 1, size - 2, size - 3)
+    rows = []
+    for y in range(height):
+        src = data[start + y * stride : start + y * stride + size * width]
+        row = bytearray(3 * width)
+        row[0::3], row[1::3], row[2::3] = src[b::size], src[g::size], src[r::size]
+        rows.append(bytes(row))
+    return Picture(width, height, rows)
+
+
+def crop(picture, x, y, width, height):
+    if x < 0 or y < 0 or x + width > picture.width or y + height > picture.height:
+        sys.exit(f"rectangle {width} x {height} at ({x}, {y}) leaves the "
+                 f"{picture.width} x {picture.height} screen")
+    return Picture(width, height, [row[3 * x : 3 * (x + width)] for row in picture.rows[y : y + height]])
+
+
+def report_difference(expected, actual, what, offset=(0, 0)):
+    """Exits with a message naming the first differing pixel and the count of differing pixels."""
+    if (expected.width, expected.height) != (actual.width, actual.height):
+        sys.exit(f"{what}: size {actual.width} x {actual.height}, expected "
+                 f"{expected.width} x {expected.height}")
+    first, count = None, 0
+    for y in range(expected.height):
+        if expected.rows[y] == actual.rows[y]:
+            continue
+        for x in range(expected.width):
+            if expected.pixel(x, y) != actual.pixel(x, y):
+                count += 1
+                if first is None:
+                    first = (x, y)
+    if first is not None:
+        x, y = first
+        sys.exit(f"{what}: {count} pixels differ; first at ({x + offset[0]}, {y + offset[1]}): "
+                 f"RGB {actual.pixel(x, y)}, expected {expected.pixel(x, y)}")
+
+
+def make_bmp(out, width, height, seed):
+    rows = []
+    for y in range(height):
+        row = bytearray()
+        for x in range(width):
+            row += bytes(((3 * x + 5 * y + seed) % 256, (x * y + 7 * seed) % 256, (11 * x + y * y) % 256))
+        rows.append(bytes(row))
+    open(out, "wb").write(bmp_bytes(width, height, rows))
+
+
+def damage_jpeg(src, out):
+    data = bytearray(open(src, "rb").read())
+    sof = data.find(b"\xff\xc0")
+    if data[:2] != b"\xff\xd8" or sof < 0:
+        sys.exit(f"{src}: not a baseline JPEG file")
+    data[sof + 4] = 12  # the sample precision, after the marker and the segment length
+    open(out, "wb").write(data)
+
+
+def main(argv):
+    command, args = argv[1], argv[2:]
+    if command == "make-bmp":
+        make_bmp(args[0], int(args[1]), int(args[2]), int(args[3]))
+    elif command == "screen-part":
+        x, y, w, h = map(int, args[2:6])
+        part = crop(read_xwd(args[1]), x, y, w, h)
+        report_difference(part, read_bmp(args[0]), f"{args[0]} against the screen at ({x}, {y})",
+                          (x, y))
+    elif command == "same-screen-part":
+        x, y, w, h = map(int, args[2:6])
+        report_difference(crop(read_xwd(args[0]), x, y, w, h), crop(read_xwd(args[1]), x, y, w, h),
+                          f"screen {w} x {h} at ({x}, {y})", (x, y))
+    elif command == "same-pixels":
+        report_difference(read_bmp(args[0]), read_bmp(args[1]), f"{args[1]} against {args[0]}")
+    elif command == "inverse-of":
+        source = read_bmp(args[0])
+        inverse = Picture(source.width, source.height,
+                          [bytes(255 - c for c in row) for row in source.rows])
+        report_difference(inverse, read_bmp(args[1]), f"{args[1]} as the inverse of {args[0]}")
+    elif command == "damage-jpeg":
+        damage_jpeg(args[0], args[1])
+    else:
+        sys.exit(f"unknown command {command}")
+
+
+if __name__ == "__main__":
+    main(sys.argv)
