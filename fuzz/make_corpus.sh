@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Remakes the seed corpora in fuzz/corpus/<target>/ from the BMP suite in shared/testdata, JPEGs
 # made with cjpeg, icons built from suite pictures, and the project's language files plus a few
-# hand-written settings files. Files named regress-* (inputs that once found a fault) are kept.
+# hand-written settings files. Kept as they are: files named regress-* (inputs that once found a
+# fault) and those named by their SHA-1 (added from fuzzing runs by run.sh --merge).
 #   fuzz/make_corpus.sh [path to the bmpsuite folder]
 # Needs cjpeg (libjpeg-turbo-progs), a C compiler with libjpeg's headers, and python3.
 set -euo pipefail
@@ -16,7 +17,7 @@ trap 'rm -rf "$work"' EXIT
 
 for t in bmp jpeg ico ini language; do
   mkdir -p "$corpus/$t"
-  find "$corpus/$t" -type f ! -name 'regress-*' -delete
+  find "$corpus/$t" -type f ! -name 'regress-*' ! -regex '.*/[0-9a-f]\{40\}' -delete
 done
 
 # --- BMP: every bad file, the small good and questionable ones, and one of each wider format.

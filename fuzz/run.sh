@@ -3,6 +3,9 @@
 # build-fuzz/ and runs them.
 #   fuzz/run.sh [seconds-per-target] [target...]  fuzz each target for that long (default 60 s)
 #   fuzz/run.sh --replay [target...]              run each target once over its corpus only
+#   fuzz/run.sh --merge [target...]               add to fuzz/corpus/<target>/ the found inputs
+#                                                 that reach code the corpus does not (named by
+#                                                 their SHA-1; review and commit them)
 # Targets: bmp jpeg ico ini language (all when none is named). Exits non-zero when any target
 # crashes, leaks, times out or fails a check. Inputs a run finds go to fuzz/found/<target>/, and
 # the input behind a failure to fuzz/found/crashes/ (neither is committed; copy a failing input to
@@ -18,8 +21,8 @@ all=(bmp jpeg ico ini language)
 
 mode=fuzz
 seconds=60
-if [ "${1:-}" = --replay ]; then
-  mode=replay
+if [ "${1:-}" = --replay ] || [ "${1:-}" = --merge ]; then
+  mode=${1#--}
   shift
 elif [[ "${1:-}" =~ ^[0-9]+$ ]]; then
   seconds=$1
@@ -37,10 +40,14 @@ if [ ! -f "$build/build.ninja" ]; then
     -DCMAKE_CXX_COMPILER=clang++ -DTOLVANE_SANITIZE=ON -DTOLVANE_FUZZ=ON -DTOLVANE_BENCH=OFF \
     >/dev/null
 fi
-cmake --build "$build" --target "${targets[@]/#/fuzz_}" -- -j"${TOLVANE_JOBS:-$(nproc)}" >/dev/null
+mkdir -p "$build/logs"
+if ! cmake --build "$build" --target "${targets[@]/#/fuzz_}" -- -j"${TOLVANE_JOBS:-$(nproc)}" \
+  >"$build/logs/build.log" 2>&1; then
+  tail -40 "$build/logs/build.log"
+  exit 1
+fi
 
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-mkdir -p "$build/logs"
 failed=()
 for t in "${targets[@]}"; do
   bin=$build/fuzz/fuzz_$t
@@ -53,6 +60,13 @@ for t in "${targets[@]}"; do
     timeout --kill-after=10 "${TOLVANE_REPLAY_SECONDS:-300}" \
       "$bin" -timeout=25 -rss_limit_mb=2048 "${inputs[@]}" >"$log" 2>&1 || status=$?
     summary="${#inputs[@]} inputs"
+  elif [ "$mode" = merge ]; then
+    mkdir -p "$found/$t"
+    before=$(ls "$here/corpus/$t" | wc -l)
+    status=0
+    "$bin" -merge=1 -timeout=25 -rss_limit_mb=2048 "$here/corpus/$t" "$found/$t" >"$log" 2>&1 ||
+      status=$?
+    summary="$(( $(ls "$here/corpus/$t" | wc -l) - before )) inputs added"
   else
     mkdir -p "$found/$t" "$found/crashes"
     dict=()
@@ -75,5 +89,5 @@ for t in "${targets[@]}"; do
   fi
 done
 # The closing line test runners print, so that a reader of the log sees the count.
-echo "fuzz $mode: $(( ${#targets[@]} - ${#failed[@]} )) passed, ${#failed[@]} failed"
+echo "fuzz targets: $(( ${#targets[@]} - ${#failed[@]} )) passed, ${#failed[@]} failed"
 [ ${#failed[@]} -eq 0 ]

@@ -1,39 +1,249 @@
 # Shared steps of the whole-program tests: the X server of the fixture, a private copy of the
-# program (its settings file lands beside it), starting it and waiting for windows.
+# program (its settings file lands beside it), starting it, waiting for windows, driving menus and
+# file dialogs from the keyboard, and comparing pictures with screen dumps.
 set -u
 exe_src=${1:?path of the tolvane executable}
 root=${TOLVANE_SOURCE_DIR:?}
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 display=$(cat "${TOLVANE_XDIR:?}/display" 2>/dev/null) || { echo "no X server fixture"; exit 1; }
 export DISPLAY=$display QT_QPA_PLATFORM=xcb
 work=$(mktemp -d /tmp/tolvane-program-XXXXXX)
 cp "$exe_src" "$work/tolvane"
 exe=$work/tolvane
+# Qt's file dialog keeps its history and last folder in the user's settings; a private folder
+# keeps every run starting from the same place.
+export XDG_CONFIG_HOME=$work/config
+read -r screen_width screen_height < <(xwininfo -root | awk '/^ *Width:/{w=$NF} /^ *Height:/{h=$NF} END{print w, h}')
 app_pid=""
+main_window=""
+helper_pids=()
 
 cleanup() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+  for pid in "${helper_pids[@]}"; do kill "$pid" 2>/dev/null; done
+  [ -n "$app_pid" ] && wait "$app_pid" 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-fail() { echo "FAIL: $*"; exit 1; }
-
-# Starts the program from the repository root (where language/ is) and waits for its main window.
-start_program() {
-  (cd "$root" && exec "$exe") >"$work/out.log" 2>&1 &
-  app_pid=$!
-  main_window=$(xdotool search --sync --limit 1 --onlyvisible --name '^Tolvane 1\.0$' 2>/dev/null) \
-    || fail "main window did not appear"
+fail() {
+  echo "FAIL: $*"
+  exit 1
 }
 
-# Waits up to $2 seconds for the program to end; sets exit_code.
-wait_exit() {
-  local limit=$(( ${1:-10} * 20 ))
-  for _ in $(seq "$limit"); do
-    kill -0 "$app_pid" 2>/dev/null || break
+# Debian's python3 with the standard library only (a pyenv shim may come first on PATH).
+pixels() { /usr/bin/python3 "$here/pixels.py" "$@"; }
+
+# Polls "$@" every 50 ms for up to $limit seconds (default 15); returns its last status.
+limit=15
+poll() {
+  local i
+  for ((i = 0; i < limit * 20; i++)); do
+    "$@" && return 0
     sleep 0.05
   done
-  kill -0 "$app_pid" 2>/dev/null && fail "program did not end"
-  wait "$app_pid"; exit_code=$?
+  "$@"
+}
+
+# The program's visible windows whose title matches the regular expression $1.
+program_windows() {
+  xdotool search --all --onlyvisible --pid "$app_pid" --name "$1" 2>/dev/null
+}
+
+# Waits for a visible program window titled like $1 other than the main window; sets found.
+wait_window() {
+  found=""
+  poll _other_window "$1" || fail "no window titled '$1' appeared"
+}
+_other_window() {
+  found=$(program_windows "$1" | grep -vx "${main_window:-none}" | head -1)
+  [ -n "$found" ]
+}
+
+# Waits for a visible dialog window of the program (a message box, the About box) titled like $1;
+# menus, which also have titles, do not count. Sets found.
+wait_dialog() {
+  found=""
+  poll _dialog_shown "$1" || fail "no dialog titled '$1' appeared"
+}
+_dialog_shown() {
+  local w
+  for w in $(program_windows "$1"); do
+    [ "$w" != "$main_window" ] && [ "$(_window_type "$w")" = DIALOG ] && found=$w && return 0
+  done
+  return 1
+}
+
+# Waits until window $1 is no longer shown.
+wait_gone() {
+  poll _not_shown "$1" || fail "${2:-window $1} did not close"
+}
+_not_shown() { ! xwininfo -id "$1" 2>/dev/null | grep -q 'IsViewable'; }
+_shown() { xwininfo -id "$1" 2>/dev/null | grep -q 'IsViewable'; }
+
+# Waits until window $1 has the keyboard, so that keys typed next reach it.
+wait_focus() {
+  poll _has_focus "$1" || fail "window $1 ($(xdotool getwindowname "$1" 2>/dev/null)) never got the keyboard"
+}
+_has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+
+# Starts the program from the repository root (where language/ is) without waiting.
+launch_program() {
+  (cd "$root" && exec "$exe") >"$work/out.log" 2>&1 &
+  app_pid=$!
+}
+
+# Starts the program and waits for its main window.
+start_program() {
+  launch_program
+  main_window=""
+  poll _main_shown || fail "main window did not appear"
+}
+_main_shown() {
+  main_window=$(program_windows '^Tolvane 1\.0$' | head -1)
+  [ -n "$main_window" ] && [ "$(_window_type "$main_window")" = NORMAL ]
+}
+_window_type() {
+  xprop -id "$1" _NET_WM_WINDOW_TYPE 2>/dev/null | sed -n 's/^[^=]*= *_NET_WM_WINDOW_TYPE_\([A-Z]*\).*/\1/p'
+}
+
+# Follows the main window's WM_STATE from now on, to see a capture hide it and show it again
+# (the hiding may last only some 50 ms, too short to catch by polling).
+watch_main() {
+  : >"$work/wm_state.log"
+  xprop -spy -id "$main_window" WM_STATE >"$work/wm_state.log" 2>&1 &
+  spy_pid=$!
+  helper_pids+=("$spy_pid")
+  poll grep -q WM_STATE "$work/wm_state.log" || fail "cannot follow the main window's state"
+}
+wait_main_hidden() {
+  poll grep -q 'not found' "$work/wm_state.log" || fail "the main window was not hidden"
+}
+# Waits until the watched main window has been hidden and shown again, and has the keyboard.
+wait_main_back() {
+  poll _hidden_then_shown || fail "the main window did not come back: $(tr '\n' ' ' <"$work/wm_state.log")"
+  kill "$spy_pid" 2>/dev/null
+  wait_focus "$main_window"
+}
+_hidden_then_shown() {
+  awk '/not found/ { hidden = 1 } hidden && /window state: Normal/ { back = 1 } END { exit !back }' \
+    "$work/wm_state.log"
+}
+
+# Presses a capture hot key and waits until the capture has run (the window hid and came back).
+capture_by_key() {
+  watch_main
+  keys "$1"
+  wait_main_back
+}
+
+# Gives the main window the keyboard; menu keys typed next reach its menu bar.
+focus_main() {
+  activate "$main_window"
+}
+
+# Presses keys in the window that has the keyboard. Qt handles them in order, so a menu opened by
+# one key takes the next.
+keys() { xdotool key --delay 40 "$@"; }
+
+# Drives a file dialog titled $1: types the full path $2 into the file-name box (which has the
+# keyboard when the dialog opens) and confirms with Enter. Qt's dialog selects in its list what
+# each typed prefix names; a path that passes through the folder the dialog already shows can
+# leave that folder selected, and Enter then enters the folder instead of taking the file. The
+# tests therefore keep the files of successive dialogs in different folders.
+file_dialog() {
+  wait_window "^$1\$"
+  local dialog=$found
+  wait_focus "$dialog"
+  keys ctrl+a
+  xdotool type --delay 5 "$2"
+  keys Return
+  wait_gone "$dialog" "the $1 dialog (given $2)"
+}
+
+open_file() {
+  focus_main
+  keys alt+f o
+  file_dialog Open "$1"
+}
+
+# File > Save As to the path $1; waits until the file is there.
+save_as() {
+  focus_main
+  keys alt+f a
+  file_dialog 'Save As' "$1"
+  poll test -s "$1" || fail "Save As wrote no $1"
+}
+
+# File > Save over the existing file $1; waits until it has been replaced (files are written
+# beside and renamed over, so the name gets a new inode).
+save_over() {
+  local before
+  before=$(stat -c %i "$1")
+  focus_main
+  keys alt+f s
+  poll _replaced "$1" "$before" || fail "Save did not replace $1"
+}
+_replaced() { [ -s "$1" ] && [ "$(stat -c %i "$1")" != "$2" ]; }
+
+# The window manager's frame of window $1 as "x y width height" on the screen.
+frame_rect() {
+  local x y w h extents
+  read -r x y w h < <(xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
+    /^ *Width:/{w=$NF} /^ *Height:/{h=$NF} END{print x, y, w, h}')
+  extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ,)
+  local left=0 right=0 top=0 bottom=0
+  [ -n "$extents" ] && read -r left right top bottom <<<"$extents"
+  echo "$((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom))"
+}
+
+# A second client's window to capture: xlogo, placed away from the main window (237,118 700x500).
+start_logo() {
+  xlogo -title tolvane-test-logo -geometry 200x150+1000+560 >/dev/null 2>&1 &
+  helper_pids+=($!)
+  logo_window=""
+  poll _logo_shown || fail "xlogo did not appear"
+}
+_logo_shown() {
+  logo_window=$(xdotool search --onlyvisible --name '^tolvane-test-logo$' 2>/dev/null | head -1)
+  [ -n "$logo_window" ]
+}
+
+# Makes window $1 the active one and waits until it has the keyboard.
+activate() {
+  timeout 10 xdotool windowactivate --sync "$1" >/dev/null 2>&1
+  wait_focus "$1"
+}
+
+# Takes the main window off the screen (minimised) so that a screen dump shows what a capture,
+# which hides it first, will see; the hot keys still reach the program.
+hide_main() {
+  timeout 10 xdotool windowminimize --sync "$main_window" >/dev/null 2>&1
+  poll _not_shown "$main_window" || fail "main window could not be minimised"
+}
+
+# Dumps the screen into $1 once it has settled: two dumps in a row alike (a window manager
+# may still be repainting a frame after a change of the active window).
+still_screen() {
+  local tries
+  xwd -root -silent >"$1"
+  for ((tries = 0; tries < 50; tries++)); do
+    xwd -root -silent >"$work/next.xwd"
+    cmp -s "$1" "$work/next.xwd" && return 0
+    mv "$work/next.xwd" "$1"
+    sleep 0.05
+  done
+  fail "the screen did not settle"
+}
+
+# Keeps the pointer off every window, so that no hover highlight differs between two dumps.
+park_pointer() { xdotool mousemove $((screen_width - 1)) 0; }
+
+# Waits up to $1 seconds for the program to end; sets exit_code.
+wait_exit() {
+  limit=${1:-10} poll _ended || fail "program did not end"
+  wait "$app_pid"
+  exit_code=$?
   app_pid=""
 }
+_ended() { ! kill -0 "$app_pid" 2>/dev/null; }

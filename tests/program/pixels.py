@@ -2,7 +2,9 @@
 with screen dumps of `xwd`. Standard library only, so that Debian's /usr/bin/python3 runs it.
 
   make-bmp OUT W H SEED          a 24-bit BMP with a pattern that differs in every channel
-  screen-part BMP XWD X Y W H    BMP is W x H and its pixels equal the dump's rectangle at (X, Y)
+  screen-part BMP XWD X Y W H [AX AY AW AH]
+                                 BMP is W x H and its pixels equal the dump's rectangle at (X, Y);
+                                 with an area (screen coordinates), only that part is compared
   same-screen-part A B X Y W H   two dumps agree on that rectangle
   same-pixels A B                two BMP files hold the same picture
   inverse-of A B                 B is A with every channel c turned into 255 - c
@@ -122,9 +124,15 @@ def main(argv):
         make_bmp(args[0], int(args[1]), int(args[2]), int(args[3]))
     elif command == "screen-part":
         x, y, w, h = map(int, args[2:6])
-        part = crop(read_xwd(args[1]), x, y, w, h)
-        report_difference(part, read_bmp(args[0]), f"{args[0]} against the screen at ({x}, {y})",
-                          (x, y))
+        part, saved = crop(read_xwd(args[1]), x, y, w, h), read_bmp(args[0])
+        what = f"{args[0]} against the screen at ({x}, {y})"
+        if len(args) == 10:
+            if (saved.width, saved.height) != (w, h):
+                sys.exit(f"{what}: size {saved.width} x {saved.height}, expected {w} x {h}")
+            ax, ay, aw, ah = map(int, args[6:10])
+            part, saved = (crop(p, ax - x, ay - y, aw, ah) for p in (part, saved))
+            x, y, what = ax, ay, what + f", area {aw} x {ah} at ({ax}, {ay})"
+        report_difference(part, saved, what, (x, y))
     elif command == "same-screen-part":
         x, y, w, h = map(int, args[2:6])
         report_difference(crop(read_xwd(args[0]), x, y, w, h), crop(read_xwd(args[1]), x, y, w, h),

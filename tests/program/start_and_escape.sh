@@ -2,9 +2,8 @@
 # The real program starts under X, maps its window titled "Tolvane 1.0", and Esc ends it with 0.
 source "$(dirname "$0")/lib.bash"
 start_program
-xdotool windowactivate --sync "$main_window" 2>/dev/null || xdotool windowfocus --sync "$main_window"
-sleep 0.3
-xdotool key --window "$main_window" Escape
+focus_main
+keys Escape
 wait_exit 10
 [ "$exit_code" -eq 0 ] || fail "exit code $exit_code"
 [ -f "$work/tolvane.ini" ] || fail "no settings file written beside the program"

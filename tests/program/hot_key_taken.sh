@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Another X client holds Ctrl+Shift+F before the program starts: a message box titled
+# "Tolvane 1.0" comes up before the main window is shown; once it is closed the main window
+# appears, Ctrl+Shift+F keeps going to the other client, and Ctrl+Shift+A still captures the
+# active window. With F and R both taken the box holds one more line.
+source "$(dirname "$0")/lib.bash"
+mkdir -p "$work/out"
+# shellcheck disable=SC2046 # the flags are separate words
+cc -O1 -o "$work/hold_hotkeys" "$here/hold_hotkeys.c" $(pkg-config --cflags --libs xcb xcb-keysyms) ||
+  fail "cannot build the hot-key holder"
+
+# Starts a client holding Ctrl+Shift+<each letter of $1>; its output goes to $work/holder.log.
+hold_keys() {
+  "$work/hold_hotkeys" "$1" >"$work/holder.log" 2>&1 &
+  holder_pid=$!
+  helper_pids+=("$holder_pid")
+  poll grep -q holding "$work/holder.log" || fail "the holder could not take $1: $(cat "$work/holder.log")"
+}
+
+# Starts the program and waits for its start-up box, which must come before any main window;
+# sets box and box_height, closes the box and waits for the main window.
+start_with_box() {
+  launch_program
+  main_window=""
+  wait_dialog '^Tolvane 1\.0$'
+  box=$found
+  _main_shown && fail "the main window was shown before the start-up box was closed"
+  box_height=$(xwininfo -id "$box" | awk '/^ *Height:/ { print $NF }')
+  wait_focus "$box"
+  keys Return
+  wait_gone "$box" "the start-up box"
+  poll _main_shown || fail "main window did not appear after the start-up box"
+}
+
+hold_keys f
+start_with_box
+one_line_height=$box_height
+
+focus_main
+keys ctrl+shift+f
+poll grep -q 'pressed f' "$work/holder.log" || fail "Ctrl+Shift+F did not reach the client that holds it"
+
+start_logo
+activate "$logo_window"
+park_pointer
+read -r lx ly lw lh < <(frame_rect "$logo_window")
+still_screen "$work/screen.xwd"
+capture_by_key ctrl+shift+a
+save_as "$work/out/active.bmp"
+pixels screen-part "$work/out/active.bmp" "$work/screen.xwd" "$lx" "$ly" "$lw" "$lh" ||
+  fail "Ctrl+Shift+A did not capture the active window"
+
+focus_main
+keys Escape
+wait_exit 10
+kill "$holder_pid"
+wait "$holder_pid" 2>/dev/null
+
+hold_keys fr
+start_with_box
+[ "$box_height" -gt "$one_line_height" ] ||
+  fail "with two combinations taken the box is $box_height pixels high, with one $one_line_height"
