@@ -161,7 +161,6 @@ class TForm1 : public QMainWindow {
   void BuildToolBar();
   void WireHandlers();
   void TakeUndoSnapshot();
-  bool hotKeysRegistered_ = false;
 };
 
 // The four forms, set as the application creates them.

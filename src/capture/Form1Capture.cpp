@@ -141,7 +141,6 @@ void TForm1::RegisterHotKeys() {
   for (const HotKey& k : kHotKeys)
     registered[k.id] =
         platform.RegisterHotKey(k.id, k.key) == IScreenPlatform::HotKeyResult::Registered;
-  hotKeysRegistered_ = true;
   // Without X11 no combination can be had; one plain sentence says so instead of three lines.
   // A key the keyboard layout cannot type is reported like a taken one.
   const std::string reason = platform.HotKeysUnavailableReason();
@@ -156,7 +155,6 @@ void TForm1::RegisterHotKeys() {
 
 void TForm1::UnregisterHotKeys() {
   for (const HotKey& k : kHotKeys) ScreenPlatform().UnregisterHotKey(k.id);
-  hotKeysRegistered_ = false;
 }
 
 void TForm1::ApplicationEvents1Message(int hotKeyId) {

@@ -56,9 +56,3 @@ std::string AnsiLowerCase(const std::string& text) {
   }
   return out;
 }
-
-std::string FormatMessage(const std::string& pattern, const std::string& argument) {
-  size_t at = pattern.find('%');
-  if (at == std::string::npos || at + 1 >= pattern.size()) return pattern;
-  return pattern.substr(0, at) + argument + pattern.substr(at + 2);
-}

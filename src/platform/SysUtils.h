@@ -14,10 +14,4 @@ std::string ExtractFilePath(const std::string& fileName);
 std::string ChangeFileExt(const std::string& fileName, const std::string& extension);
 // Lower-cases Latin and Cyrillic letters; other bytes stay as they are.
 std::string AnsiLowerCase(const std::string& text);
-// Compares as the form library does: byte for byte, case-sensitive.
-inline bool SameText(const std::string& a, const std::string& b) {
-  return a == b;
-}
 
-// Formats fill %s / %d in order, as Format() would for the program's messages.
-std::string FormatMessage(const std::string& pattern, const std::string& argument);

@@ -84,10 +84,6 @@ QStringList FilterToNameFilters(const std::string& filter) {
   return result;
 }
 
-int FilterCount(const std::string& filter) {
-  return int(SplitBars(filter).size() / 2);
-}
-
 void SetFileDialogDriver(TDialogDriver driver) {
   fileDialogDriver = std::move(driver);
 }

@@ -9,8 +9,6 @@ class QFileDialog;
 // Filters are kept as "description|pattern|description|pattern", patterns joined by ";". This is
 // the one place that turns them into Qt's name filters.
 QStringList FilterToNameFilters(const std::string& filter);
-// Number of description/pattern pairs in a filter.
-int FilterCount(const std::string& filter);
 
 class TFileDialog;
 // Tests answer dialogs through this hook instead of a modal window: it gets the dialog as Execute
