@@ -17,7 +17,7 @@ trap 'rm -rf "$work"' EXIT
 
 for t in bmp jpeg ico ini language; do
   mkdir -p "$corpus/$t"
-  find "$corpus/$t" -type f ! -name 'regress-*' ! -regex '.*/[0-9a-f]\{40\}' -delete
+  find "$corpus/$t" -type f ! -name 'regress-*' -regextype posix-extended ! -regex '.*/[0-9a-f]{40}' -delete
 done
 
 # --- BMP: every bad file, the small good and questionable ones, and one of each wider format.
