@@ -9,6 +9,8 @@
 //     writes the same picture as picture.bmp and picture.jpg (quality 84) for other programs.
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
+
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
@@ -131,47 +133,8 @@ void IntoTarget(benchmark::State& state, const std::function<void(const TBitmap&
   }
 }
 
-// Medians as they come in, for the ratio table at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" &&
-          !run.error_occurred) {
-        medians_[run.run_name.function_name] = {run.GetAdjustedRealTime(),
-                                                run.GetAdjustedCPUTime()};
-        order_.push_back(run.run_name.function_name);
-      }
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    const auto floor = medians_.find(kMemcpy);
-    if (floor == medians_.end()) return;
-    std::printf("\n%-28s %10s %10s %10s %10s\n", "median of repetitions", "real ms", "x memcpy",
-                "cpu ms", "x memcpy");
-    for (const std::string& name : order_) {
-      const Times& t = medians_[name];
-      std::printf("%-28s %10.3f %10.2f %10.3f %10.2f\n", name.c_str(), t.real,
-                  t.real / floor->second.real, t.cpu, t.cpu / floor->second.cpu);
-    }
-  }
-
- private:
-  struct Times {
-    double real = 0, cpu = 0;
-  };
-  std::map<std::string, Times> medians_;
-  std::vector<std::string> order_;
-};
-
 void Register(const std::string& name, std::function<void(benchmark::State&)> run) {
-  benchmark::RegisterBenchmark(name.c_str(), [run](benchmark::State& state) { run(state); })
-      ->Unit(benchmark::kMillisecond)
-      ->UseRealTime()
-      ->MinTime(0.2)
-      ->Repetitions(5)
-      ->ReportAggregatesOnly(true);
+  bench_support::Register(name, std::move(run), 5);
 }
 
 using Handler = void (TForm1::*)();
@@ -307,7 +270,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RegisterAll();
-  RatioReporter reporter;
+  bench_support::RatioReporter reporter(kMemcpy);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   form.reset();
   benchmark::Shutdown();

@@ -5,6 +5,8 @@
 // table comes the median of each function and its ratio to memcpy's median.
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
+
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -91,48 +93,8 @@ void Turn(benchmark::State& state, PixelPath path, void (*turn)(const TBitmap&, 
   SetPixelPath(BestPixelPath());
 }
 
-// Medians as they come in, for the ratio table at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" &&
-          !run.error_occurred) {
-        medians_[run.run_name.function_name] = {run.GetAdjustedRealTime(),
-                                                run.GetAdjustedCPUTime()};
-        order_.push_back(run.run_name.function_name);
-      }
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    const auto floor = medians_.find(kMemcpy);
-    if (floor == medians_.end()) return;
-    // On a busy machine the processor time shows the work better than the wall clock.
-    std::printf("\n%-24s %10s %10s %10s %10s\n", "median of repetitions", "real ms", "x memcpy",
-                "cpu ms", "x memcpy");
-    for (const std::string& name : order_) {
-      const Times& t = medians_[name];
-      std::printf("%-24s %10.3f %10.2f %10.3f %10.2f\n", name.c_str(), t.real,
-                  t.real / floor->second.real, t.cpu, t.cpu / floor->second.cpu);
-    }
-  }
-
- private:
-  struct Times {
-    double real = 0, cpu = 0;
-  };
-  std::map<std::string, Times> medians_;
-  std::vector<std::string> order_;
-};
-
 void Register(const std::string& name, std::function<void(benchmark::State&)> run) {
-  benchmark::RegisterBenchmark(name.c_str(), [run](benchmark::State& state) { run(state); })
-      ->Unit(benchmark::kMillisecond)
-      ->UseRealTime()
-      ->MinTime(0.2)
-      ->Repetitions(7)
-      ->ReportAggregatesOnly(true);
+  bench_support::Register(name, std::move(run), 7);
 }
 
 void RegisterAll() {
@@ -174,7 +136,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RegisterAll();
-  RatioReporter reporter;
+  bench_support::RatioReporter reporter(kMemcpy);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

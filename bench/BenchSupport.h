@@ -1,0 +1,61 @@
+#pragma once
+// Shared by the benchmark programs: a console reporter that ends with a table of medians as
+// ratios to the memcpy floor, and the registration every figure uses.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace bench_support {
+
+// Medians as they come in, for the ratio table at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  explicit RatioReporter(std::string floorName) : floorName_(std::move(floorName)) {}
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs)
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" &&
+          !run.error_occurred) {
+        medians_[run.run_name.function_name] = {run.GetAdjustedRealTime(),
+                                                run.GetAdjustedCPUTime()};
+        order_.push_back(run.run_name.function_name);
+      }
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    const auto floor = medians_.find(floorName_);
+    if (floor == medians_.end()) return;
+    // On a busy machine the processor time shows the work better than the wall clock.
+    std::printf("\n%-28s %10s %10s %10s %10s\n", "median of repetitions", "real ms", "x memcpy",
+                "cpu ms", "x memcpy");
+    for (const std::string& name : order_) {
+      const Times& t = medians_[name];
+      std::printf("%-28s %10.3f %10.2f %10.3f %10.2f\n", name.c_str(), t.real,
+                  t.real / floor->second.real, t.cpu, t.cpu / floor->second.cpu);
+    }
+  }
+
+ private:
+  struct Times {
+    double real = 0, cpu = 0;
+  };
+  std::string floorName_;
+  std::map<std::string, Times> medians_;
+  std::vector<std::string> order_;
+};
+
+inline void Register(const std::string& name, std::function<void(benchmark::State&)> run,
+                     int repetitions) {
+  benchmark::RegisterBenchmark(name.c_str(), [run](benchmark::State& state) { run(state); })
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime()
+      ->MinTime(0.2)
+      ->Repetitions(repetitions)
+      ->ReportAggregatesOnly(true);
+}
+
+}  // namespace bench_support
