@@ -6,10 +6,38 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "platform/Graphics.h"
+
 namespace bench_support {
+
+inline constexpr int kPictureWidth = 3840, kPictureHeight = 2160;
+
+// The 4K test picture, a photograph-like mix: smooth gradients with some noise, black and white
+// areas included.
+inline const TBitmap& Picture() {
+  static const TBitmap picture = [] {
+    TBitmap b(kPictureWidth, kPictureHeight);
+    b.SetPixelFormat(TPixelFormat::pf24bit);
+    std::mt19937 rng(1);
+    for (int y = 0; y < kPictureHeight; ++y) {
+      uint8_t* p = b.ScanLine(y);
+      for (int x = 0; x < kPictureWidth; ++x, p += 3) {
+        const bool flat = (x / 480 + y / 540) % 5 == 0;
+        const int noise = int(rng() % 24);
+        p[0] = flat ? 0 : uint8_t((x * 255 / kPictureWidth + noise) & 255);
+        p[1] = flat ? 0 : uint8_t((y * 255 / kPictureHeight + noise) & 255);
+        p[2] =
+            flat ? 255 : uint8_t(((x + y) * 255 / (kPictureWidth + kPictureHeight) + noise) & 255);
+      }
+    }
+    return b;
+  }();
+  return picture;
+}
 
 // Medians as they come in, for the ratio table at the end.
 class RatioReporter : public benchmark::ConsoleReporter {

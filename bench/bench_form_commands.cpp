@@ -35,29 +35,10 @@
 
 namespace {
 
-constexpr int kW = 3840, kH = 2160;
+constexpr int kW = bench_support::kPictureWidth, kH = bench_support::kPictureHeight;
 constexpr const char* kMemcpy = "memcpy";
 
-// A photograph-like mix: smooth gradients with some noise, black and white areas included.
-const TBitmap& Picture() {
-  static const TBitmap picture = [] {
-    TBitmap b(kW, kH);
-    b.SetPixelFormat(TPixelFormat::pf24bit);
-    std::mt19937 rng(1);
-    for (int y = 0; y < kH; ++y) {
-      uint8_t* p = b.ScanLine(y);
-      for (int x = 0; x < kW; ++x, p += 3) {
-        const bool flat = (x / 480 + y / 540) % 5 == 0;
-        const int noise = int(rng() % 24);
-        p[0] = flat ? 0 : uint8_t((x * 255 / kW + noise) & 255);
-        p[1] = flat ? 0 : uint8_t((y * 255 / kH + noise) & 255);
-        p[2] = flat ? 255 : uint8_t(((x + y) * 255 / (kW + kH) + noise) & 255);
-      }
-    }
-    return b;
-  }();
-  return picture;
-}
+using bench_support::Picture;
 
 // Made on first use, released before the application object goes.
 std::unique_ptr<TForm1> form;

@@ -24,29 +24,10 @@
 
 namespace {
 
-constexpr int kWidth = 3840, kHeight = 2160;
+constexpr int kWidth = bench_support::kPictureWidth, kHeight = bench_support::kPictureHeight;
 constexpr const char* kMemcpy = "memcpy";
 
-// A photograph-like mix: smooth gradients with some noise, black and white areas included.
-const TBitmap& Picture() {
-  static const TBitmap picture = [] {
-    TBitmap b(kWidth, kHeight);
-    b.SetPixelFormat(TPixelFormat::pf24bit);
-    std::mt19937 rng(1);
-    for (int y = 0; y < kHeight; ++y) {
-      uint8_t* p = b.ScanLine(y);
-      for (int x = 0; x < kWidth; ++x, p += 3) {
-        const bool flat = (x / 480 + y / 540) % 5 == 0;
-        const int noise = int(rng() % 24);
-        p[0] = flat ? 0 : uint8_t((x * 255 / kWidth + noise) & 255);
-        p[1] = flat ? 0 : uint8_t((y * 255 / kHeight + noise) & 255);
-        p[2] = flat ? 255 : uint8_t(((x + y) * 255 / (kWidth + kHeight) + noise) & 255);
-      }
-    }
-    return b;
-  }();
-  return picture;
-}
+using bench_support::Picture;
 
 void BM_Memcpy(benchmark::State& state) {
   const TBitmap& source = Picture();
