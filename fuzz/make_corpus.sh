@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Remakes the seed corpora in fuzz/corpus/<target>/ from the BMP suite in shared/testdata, JPEGs
+# Remakes the seed corpora in fuzz/corpus/<target>/ from the BMP suite in tests/data, JPEGs
 # made with cjpeg, icons built from suite pictures, and the project's language files plus a few
 # hand-written settings files. Kept as they are: files named regress-* (inputs that once found a
 # fault) and those named by their SHA-1 (added from fuzzing runs by run.sh --merge).
@@ -8,7 +8,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
-suite=${1:-$root/../shared/testdata/bmpsuite}
+suite=${1:-$root/tests/data/bmpsuite}
 corpus=$here/corpus
 [ -d "$suite/g" ] || { echo "no BMP suite at $suite" >&2; exit 1; }
 

@@ -1,4 +1,4 @@
-// The BMP Suite (shared test data) against the expectations in its README: exact decoded pixels
+// The BMP Suite (tests/data/bmpsuite) against the expectations in its README: exact decoded pixels
 // for the files that must load, refusal for the invalid ones, and deterministic pictures for the
 // damaged ones.
 #include <gtest/gtest.h>
@@ -107,7 +107,7 @@ std::string PixelDigest(const TBitmap& b) {
 }
 
 std::string SuitePath(const std::string& name) {
-  return std::string(TOLVANE_SHARED_DIR) + "/testdata/bmpsuite/" + name;
+  return std::string(TOLVANE_TEST_DATA_DIR) + "/bmpsuite/" + name;
 }
 
 enum class Outcome {

@@ -12,6 +12,7 @@ for entry in 'Help1->Caption=&С' 'File1->Caption=&Ф' 'AExit->Caption=&В'; do
   grep -q "^$entry" "$root/language/russian.ini" || fail "russian.ini no longer has $entry..."
 done
 help_ru=alt+Cyrillic_es file_ru=alt+Cyrillic_ef exit_ru=Cyrillic_ve
+map_keysyms Cyrillic_es Cyrillic_ef Cyrillic_ve
 
 # Opens the About box from the Help menu opened with $1 (About sits just above Language, the last
 # item), checks its title against $2 and closes it with Enter.

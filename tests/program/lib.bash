@@ -18,8 +18,11 @@ app_pid=""
 main_window=""
 helper_pids=()
 
+mapped_keycodes=()
+
 cleanup() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+  for code in "${mapped_keycodes[@]}"; do xmodmap -e "keycode $code =" 2>/dev/null; done
   for pid in "${helper_pids[@]}"; do kill "$pid" 2>/dev/null; done
   [ -n "$app_pid" ] && wait "$app_pid" 2>/dev/null
   rm -rf "$work"
@@ -142,6 +145,27 @@ focus_main() {
   activate "$main_window"
 }
 
+# Gives each keysym in "$@" a spare key of its own for the whole test (taken back at the end).
+# xdotool would otherwise map a keysym the layout lacks onto a spare key for one keystroke and
+# remove it at once; a program that reads the keymap a little late then sees a key that means
+# nothing.
+map_keysyms() {
+  local sym code
+  local free=($(xmodmap -pke | awk 'NF == 3 && $1 == "keycode" && $2 >= 8 { print $2 }'))
+  for sym in "$@"; do
+    [ ${#free[@]} -gt 0 ] || fail "no spare key left for $sym"
+    code=${free[0]}
+    free=("${free[@]:1}")
+    xmodmap -e "keycode $code = $sym" || fail "cannot map $sym"
+    mapped_keycodes+=("$code")
+  done
+  # Wait until the server's keymap shows them.
+  for sym in "$@"; do
+    poll _keysym_mapped "$sym" || fail "$sym never appeared in the keymap"
+  done
+}
+_keysym_mapped() { xmodmap -pke | grep -qw "$1"; }
+
 # Presses keys in the window that has the keyboard. Qt handles them in order, so a menu opened by
 # one key takes the next.
 keys() { xdotool key --delay 40 "$@"; }
@@ -218,8 +242,26 @@ activate() {
 # Takes the main window off the screen (minimised) so that a screen dump shows what a capture,
 # which hides it first, will see; the hot keys still reach the program.
 hide_main() {
+  local frame
+  frame=$(_frame_of "$main_window")
   timeout 10 xdotool windowminimize --sync "$main_window" >/dev/null 2>&1
   poll _not_shown "$main_window" || fail "main window could not be minimised"
+  # The window manager takes its frame (title bar and borders) away separately.
+  [ -z "$frame" ] || poll _not_shown "$frame" || fail "the main window's frame stayed on the screen"
+}
+# The window manager's frame around window $1: its ancestor just below the root, if not itself.
+_frame_of() {
+  local w=$1 parent root
+  root=$(xwininfo -root | awk '/Window id:/{print $4}')
+  for _ in 1 2 3 4 5 6; do
+    parent=$(xwininfo -tree -id "$w" 2>/dev/null | awk '/Parent window id:/{print $4}')
+    [ -z "$parent" ] && return 0
+    if [ $((parent)) -eq $((root)) ]; then
+      [ $((w)) -ne $(($1)) ] && echo "$w"
+      return 0
+    fi
+    w=$parent
+  done
 }
 
 # Dumps the screen into $1 once it has settled: two dumps in a row alike (a window manager

@@ -33,7 +33,7 @@ X11HotKeys::X11HotKeys(xcb_connection_t* connection, xcb_window_t root,
 
 X11HotKeys::~X11HotKeys() {
   for (const Entry& entry : entries_) Ungrab(entry);
-  xcb_flush(c_);
+  xcbutil::RoundTrip(c_);
   // QAbstractNativeEventFilter's destructor removes the filter.
 }
 
@@ -89,9 +89,11 @@ X11HotKeys::Outcome X11HotKeys::Grab(const std::vector<uint8_t>& keycodes,
       granted.push_back(&s);
   }
   if (!held && !failed) return Outcome::Grabbed;
-  // All or nothing: give back the variants we did get.
+  // All or nothing: give back the variants we did get. The server orders requests only within
+  // one connection, so a flush alone could let another client's grab be served before these
+  // ungrabs; the round trip returns only once they are done.
   for (const Sent* s : granted) xcb_ungrab_key(c_, s->keycode, root_, s->modifiers);
-  xcb_flush(c_);
+  xcbutil::RoundTrip(c_);
   return held ? Outcome::Held : Outcome::Failed;
 }
 
@@ -126,7 +128,8 @@ void X11HotKeys::Unregister(int id) {
       std::find_if(entries_.begin(), entries_.end(), [id](const Entry& e) { return e.id == id; });
   if (it == entries_.end()) return;
   Ungrab(*it);
-  xcb_flush(c_);
+  // Once this returns the key is free for any client (see Grab).
+  xcbutil::RoundTrip(c_);
   entries_.erase(it);
 }
 
@@ -147,7 +150,7 @@ void X11HotKeys::Regrab() {
     if (entry.keycodes.empty() || Grab(entry.keycodes, entry.variants) != Outcome::Grabbed)
       entry.keycodes.clear();
   }
-  xcb_flush(c_);
+  xcbutil::RoundTrip(c_);
 }
 
 void X11HotKeys::ScheduleRegrab() {
