@@ -3,6 +3,7 @@
 #include "app/About.h"
 #include "app/Tolvane1.h"
 #include "capture/Region.h"
+#include "platform/ui/Application.h"
 #include "transform/ResizeImage.h"
 
 void CreateApplicationForms() {
@@ -15,7 +16,7 @@ void CreateApplicationForms() {
   FormRegion->OnRegionChosen = [](int32_t l, int32_t t, int32_t r, int32_t b) {
     Form1->ShowCapturedRegion(l, t, r, b);
   };
-  FormRegion->OnShowMainWindow = [] { Form1->setVisible(true); };
+  FormRegion->OnShowMainWindow = [] { Form1->RegionCancelled(); };
 }
 
 void DestroyApplicationForms() {
@@ -24,4 +25,17 @@ void DestroyApplicationForms() {
   delete Form1;  // owns the About box and the Resize dialog
   AboutBox = nullptr;
   FormResize = nullptr;
+}
+
+void StartProgram(QObject* closeWatcher) {
+  CreateApplicationForms();
+  Application->MainForm = Form1;
+  if (closeWatcher) Form1->installEventFilter(closeWatcher);
+  Form1->show();
+  Form1->FormReady();
+}
+
+void StopProgram() {
+  RunGuarded([] { Form1->FormDestroy(); });
+  DestroyApplicationForms();
 }

@@ -259,9 +259,10 @@ void TForm1::WireHandlers() {
   APaste.OnExecute = on(&TForm1::APasteExecute);
   SavePictureDialog1.OnTypeChange = on(&TForm1::SavePictureDialog1TypeChange);
 
-  MenuCaptureFullScreen->OnClick = on(&TForm1::MenuCaptureFullScreenClick);
-  MenuCaptureActiveWindow->OnClick = on(&TForm1::MenuCaptureActiveWindowClick);
-  MenuCaptureRegion->OnClick = on(&TForm1::MenuCaptureRegionClick);
+  auto capture = [this](auto method) { return [this, method] { RunCapture(method); }; };
+  MenuCaptureFullScreen->OnClick = capture(&TForm1::MenuCaptureFullScreenClick);
+  MenuCaptureActiveWindow->OnClick = capture(&TForm1::MenuCaptureActiveWindowClick);
+  MenuCaptureRegion->OnClick = capture(&TForm1::MenuCaptureRegionClick);
 
   MenuResize->OnClick = on(&TForm1::MenuResizeClick);
   RotateHorisontally1->OnClick = on(&TForm1::RotateHorisontally1Click);
@@ -300,13 +301,22 @@ void TForm1::FormCreate() {
   if (LanguageName == "Russian") LoadLanguage("russian.ini");
   UndoBitmap->SetPixelFormat(TPixelFormat::pf24bit);
   WorkBitmap->SetPixelFormat(TPixelFormat::pf24bit);
+}
+
+void TForm1::FormReady() {
+  // A hot key may run a capture, which needs every form: the keys are taken only now, and
+  // presses that arrive while the box about taken keys is up are still dropped.
   RegisterHotKeys();
+  if (RunState == TRunState::Starting) RunState = TRunState::Ready;
 }
 
 void TForm1::FormDestroy() {
+  RunState = TRunState::Closing;
+  // The keys go first, so that nothing can start a capture (and show the window again) while
+  // the settings are written, or while a box says they could not be.
+  UnregisterHotKeys();
   WriteSettings();
   ReleasePictureObjects();
-  UnregisterHotKeys();
 }
 
 void TForm1::EnableImageCommands() {
@@ -362,7 +372,9 @@ void TForm1::wheelEvent(QWheelEvent* event) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-  // Closing ends the program without a question; an unsaved picture is discarded.
+  // Closing ends the program without a question; an unsaved picture is discarded. From here on
+  // nothing may bring the window back.
+  RunState = TRunState::Closing;
   event->accept();
 }
 

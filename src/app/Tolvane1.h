@@ -63,9 +63,22 @@ class TForm1 : public QMainWindow {
   std::string Caption() const;
   void SetCaption(const std::string& caption);
 
-  // Start-up and shut-down.
+  // Start-up and shut-down. FormCreate runs in the constructor (settings, language); FormReady
+  // runs once every form exists and the window is shown (hot keys, then commands are accepted);
+  // FormDestroy gives the hot keys back before it writes the settings.
   void FormCreate();
+  void FormReady();
   void FormDestroy();
+
+  // Who may run when. Captures (from the menu or a hot key) run only in Ready; one that arrives
+  // while starting, during another capture (the overlay included) or while closing is dropped.
+  enum class TRunState { Starting, Ready, Capturing, Closing };
+  TRunState RunState = TRunState::Starting;
+  // Runs a capture command if the program is Ready; it stays Capturing until EndCapture.
+  void RunCapture(void (TForm1::*capture)());
+  void EndCapture();
+  // The overlay was given up with Escape: the main window comes back as it was.
+  void RegionCancelled();
 
   // Window-level input.
   void FormKeyDown(int key);

@@ -3,31 +3,43 @@
 #include <QLocale>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "app/Forms.h"
 #include "app/Tolvane1.h"
 #include "platform/Exceptions.h"
 #include "platform/NumberText.h"
 #include "platform/ui/Application.h"
+#include "platform/x11/X11DisplayProbe.h"
 
 namespace {
 
-bool DisplayReachable() {
-  const char* platform = std::getenv("QT_QPA_PLATFORM");
-  if (platform && *platform) return true;  // the user chose a platform; let Qt say what it thinks
-  const char* display = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  return (display && *display) || (wayland && *wayland);
+std::string Env(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+// Says in one sentence why the program cannot start on this display, or nothing when it can.
+std::string DisplayProblem() {
+  const std::string platform = Env("QT_QPA_PLATFORM");
+  const std::string display = Env("DISPLAY");
+  const std::string wayland = Env("WAYLAND_DISPLAY");
+  if (platform.empty() && display.empty() && wayland.empty())
+    return "Tolvane needs a graphical display, and none was found (DISPLAY is not set); to run it "
+           "on a virtual display, use: xvfb-run -a ./scripts/run.sh";
+  // Qt aborts the whole process when its X11 platform cannot connect; ask the server first.
+  const bool usesX11 = platform.rfind("xcb", 0) == 0 || (platform.empty() && wayland.empty());
+  if (usesX11 && !X11DisplayReachable(display.empty() ? nullptr : display.c_str()))
+    return "Tolvane cannot reach the X display \"" + display +
+           "\": no X server answers there (check the DISPLAY variable).";
+  return "";
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!DisplayReachable()) {
-    std::fprintf(
-        stderr,
-        "Tolvane needs a graphical display, and none was found (DISPLAY is not set); to run it "
-        "on a virtual display, use: xvfb-run -a ./scripts/run.sh\n");
+  if (const std::string problem = DisplayProblem(); !problem.empty()) {
+    std::fprintf(stderr, "%s\n", problem.c_str());
     return 1;
   }
   // One screen pixel is one picture pixel.
@@ -48,14 +60,10 @@ int main(int argc, char** argv) {
     }
   } closeWatcher;
   try {
-    CreateApplicationForms();
-    Application->MainForm = Form1;
-    Form1->installEventFilter(&closeWatcher);
-    Form1->show();
+    StartProgram(&closeWatcher);
     app.exec();
     Form1->removeEventFilter(&closeWatcher);
-    RunGuarded([] { Form1->FormDestroy(); });
-    DestroyApplicationForms();
+    StopProgram();
   } catch (const Exception& e) {
     ShowErrorBox(e.Message());
   }

@@ -96,9 +96,31 @@ void TForm1::MenuCaptureActiveWindowClick() {
   ShowCaptureResult();
 }
 
+void TForm1::RunCapture(void (TForm1::*capture)()) {
+  if (RunState != TRunState::Ready) return;
+  RunState = TRunState::Capturing;
+  try {
+    (this->*capture)();
+  } catch (...) {
+    EndCapture();
+    throw;
+  }
+}
+
+void TForm1::EndCapture() {
+  if (RunState == TRunState::Capturing) RunState = TRunState::Ready;
+}
+
+void TForm1::RegionCancelled() {
+  EndCapture();
+  if (RunState != TRunState::Closing) setVisible(true);
+}
+
 void TForm1::ShowCaptureResult() {
+  EndCapture();
   ShowPicture(*WorkBitmap);
   OpenPictureDialog1.FileName.clear();
+  if (RunState == TRunState::Closing) return;
   setVisible(true);
   BringWindowToFront(this);
   EnableImageCommands();
@@ -163,13 +185,13 @@ void TForm1::ApplicationEvents1Message(int hotKeyId) {
   if (TraceCaptures()) TraceCapture("pressed");
   switch (hotKeyId) {
     case 0:
-      MenuCaptureFullScreenClick();
+      RunCapture(&TForm1::MenuCaptureFullScreenClick);
       break;
     case 1:
-      MenuCaptureActiveWindowClick();
+      RunCapture(&TForm1::MenuCaptureActiveWindowClick);
       break;
     case 2:
-      MenuCaptureRegionClick();
+      RunCapture(&TForm1::MenuCaptureRegionClick);
       break;
     default:
       break;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <QCoreApplication>
 #include <filesystem>
 
 #include "app/About.h"
@@ -41,12 +42,9 @@ class StartupTest : public ::testing::Test {
   }
   void Start() {
     CreatePictureObjects();
-    CreateApplicationForms();
+    StartProgram();
   }
-  void Stop() {
-    RunGuarded([] { Form1->FormDestroy(); });
-    DestroyApplicationForms();
-  }
+  void Stop() { StopProgram(); }
   std::string Setting(const std::string& key) {
     return TIniFile(settings).ReadString("Configuration", key, "<none>");
   }
@@ -72,6 +70,22 @@ TEST_F(StartupTest, FirstStartUsesTheDesignAndExitWritesAllFiveKeys) {
   EXPECT_EQ(Setting("Form Top"), "118");
   EXPECT_EQ(Setting("Form Width"), "700");
   EXPECT_EQ(Setting("Form Height"), "500");
+}
+
+// The size written at exit is the one the window has then, not the one read at start: the user
+// may have dragged the frame or maximised the window.
+TEST_F(StartupTest, ExitWritesTheSizeTheWindowHasThen) {
+  WriteFileBytes(settings, "[Configuration]\nForm Width=640\nForm Height=450\n");
+  Start();
+  EXPECT_EQ(Form1->Bounds.Width(), 640);
+  Form1->resize(610, 420);
+  QCoreApplication::processEvents();
+  const QRect outer = Form1->frameGeometry();
+  ASSERT_NE(outer.width(), 640);
+  Form1->close();  // Esc and Exit close the window before the settings are written
+  Stop();
+  EXPECT_EQ(Setting("Form Width"), std::to_string(outer.width()));
+  EXPECT_EQ(Setting("Form Height"), std::to_string(outer.height()));
 }
 
 TEST_F(StartupTest, SavedBoundsAreAppliedAsReadInAnyLetterCase) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "app/Forms.h"
 #include "capture/Region.h"
@@ -66,6 +69,8 @@ TEST_F(FormTest, HotKeysRegisterInOrderAndTakenOnesAreReportedInOneBox) {
   FakeScreen().TakenKeys = {'F', 'R'};
   boxes.clear();
   form = std::make_unique<TForm1>();
+  EXPECT_TRUE(boxes.empty()) << "the keys are taken only once the window is up";
+  form->FormReady();
   ASSERT_EQ(boxes.size(), 1u);
   const std::string expected =
       "HotKey Combination \"Ctrl + Shift + F\" is used by another program \n"
@@ -86,6 +91,7 @@ TEST_F(FormTest, WithoutX11TheHotKeysAreReportedUnavailableOnce) {
   FakeScreen().Available = false;
   boxes.clear();
   form = std::make_unique<TForm1>();
+  form->FormReady();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "Global hot keys are not available on this display.");
   EXPECT_TRUE(form->MenuCaptureFullScreen->Enabled());
@@ -110,11 +116,15 @@ TEST(RegionThroughTheWindow, TwoClicksGiveExactlyThatRectangleOfTheFrozenScreen)
   FakeScreen().Screen = PatternBitmap(64, 48, 5);
   CreatePictureObjects();
   SetMessageBoxHook([](TMessageKind, const std::string&, const std::string&) {});
-  CreateApplicationForms();
-  Form1->show();
+  StartProgram();
   Form1->MenuCaptureRegion->Click();
   EXPECT_FALSE(Form1->isVisible());
   EXPECT_TRUE(FormRegion->isVisible());
+  // Another capture while the overlay is up would grab the overlay itself: it is dropped.
+  FakeScreen().Press(0);
+  Form1->MenuCaptureRegion->Click();
+  EXPECT_EQ(FakeScreen().GrabCount, 1);
+  EXPECT_FALSE(Form1->isVisible());
   FormRegion->Image1MouseMove(40, 30);
   FormRegion->Image1Click();
   FormRegion->Image1MouseMove(10, 5);
@@ -132,6 +142,64 @@ TEST(RegionThroughTheWindow, TwoClicksGiveExactlyThatRectangleOfTheFrozenScreen)
   FormRegion->FormKeyDown(27);
   EXPECT_TRUE(Form1->isVisible());
   EXPECT_TRUE(SamePixels(before, Form1->ImageDraw->Picture()));
+  // Once the overlay is given up, captures run again.
+  const int grabs = FakeScreen().GrabCount;
+  FakeScreen().Press(0);
+  EXPECT_EQ(FakeScreen().GrabCount, grabs + 1);
   DestroyApplicationForms();
   SetMessageBoxHook(nullptr);
+}
+
+// A hot key pressed while the start-up box about taken keys is up must not run a capture: not
+// every form may exist yet, and the window is not ready.
+TEST(StartUp, HotKeysPressedDuringTheStartUpBoxAreDropped) {
+  FakeScreen().Reset();
+  FakeScreen().Screen = PatternBitmap(64, 48, 5);
+  FakeScreen().TakenKeys = {'F'};
+  CreatePictureObjects();
+  int boxes = 0;
+  SetMessageBoxHook([&](TMessageKind, const std::string&, const std::string&) {
+    ++boxes;
+    FakeScreen().Press(2);
+    FakeScreen().Press(1);
+  });
+  StartProgram();
+  EXPECT_EQ(boxes, 1);
+  EXPECT_EQ(FakeScreen().GrabCount, 0);
+  EXPECT_FALSE(FormRegion->isVisible());
+  // After the box the keys work.
+  FakeScreen().Press(1);
+  EXPECT_EQ(FakeScreen().GrabCount, 1);
+  StopProgram();
+  SetMessageBoxHook(nullptr);
+}
+
+// Shut-down gives the hot keys back before the settings are written: a key pressed while the box
+// about an unwritable settings file is up runs nothing and brings no window back.
+TEST(ShutDown, HotKeysAreGoneBeforeTheSettingsAreWritten) {
+  namespace fs = std::filesystem;
+  FakeScreen().Reset();
+  FakeScreen().Screen = PatternBitmap(64, 48, 5);
+  CreatePictureObjects();
+  SetMessageBoxHook([](TMessageKind, const std::string&, const std::string&) {});
+  const std::string settings = TForm1::SettingsPath();
+  fs::remove_all(settings);
+  fs::create_directory(settings);  // no file can be written there
+  StartProgram();
+  Form1->close();
+  std::vector<std::string> texts;
+  bool shownDuringBox = false;
+  SetMessageBoxHook([&](TMessageKind, const std::string&, const std::string& text) {
+    texts.push_back(text);
+    FakeScreen().Press(0);
+    shownDuringBox = Form1->isVisible();
+  });
+  StopProgram();
+  fs::remove_all(settings);
+  SetMessageBoxHook(nullptr);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0], "Unable to write to " + settings);
+  EXPECT_EQ(FakeScreen().GrabCount, 0);
+  EXPECT_FALSE(shownDuringBox);
+  EXPECT_TRUE(FakeScreen().Registered.empty());
 }

@@ -36,6 +36,7 @@ class FormTest : public ::testing::Test {
         });
     SetFileDialogDriver(nullptr);
     form = std::make_unique<TForm1>();
+    form->FormReady();
   }
   void TearDown() override {
     form.reset();

@@ -40,9 +40,10 @@ class X11Foreground : public ::testing::Test {
     // The tests read _NET_ACTIVE_WINDOW, which the window manager sets a little after the
     // focus moves; go on only once it names the new window.
     const std::string id = Hex(std::stoul(window_));
-    ASSERT_TRUE(xtest::PumpUntil(
-        [&] { return xtest::Run("xprop -root _NET_ACTIVE_WINDOW").find(id) != std::string::npos; }))
-        << "the window manager never made " << id << " the active window";
+    ASSERT_TRUE(xtest::PumpUntil([&] {
+      return xtest::Run("xprop -root _NET_ACTIVE_WINDOW").find(id) != std::string::npos;
+    })) << "the window manager never made "
+        << id << " the active window";
   }
   void TearDown() override {
     if (xlogo_.state() != QProcess::NotRunning) {

@@ -56,11 +56,22 @@ void TWindowBounds::ApplySize() {
 void TWindowBounds::FrameKnown() {
   QRect frame = window_->frameGeometry(), client = window_->geometry();
   int fw = frame.width() - client.width(), fh = frame.height() - client.height();
-  if (fw == frameW_ && fh == frameH_) return;
-  bool first = frameW_ < 0 || (frameW_ == 0 && frameH_ == 0);
-  frameW_ = fw;
-  frameH_ = fh;
-  // Only the size asked for before the frame was known is corrected; later the user's own
-  // resizing rules.
-  if (first && sizeSet_) ApplySize();
+  if (fw != frameW_ || fh != frameH_) {
+    bool first = frameW_ < 0 || (frameW_ == 0 && frameH_ == 0);
+    frameW_ = fw;
+    frameH_ = fh;
+    // Only the size asked for before the frame was known is corrected; later the user's own
+    // resizing rules.
+    if (first && sizeSet_) {
+      ApplySize();
+      return;
+    }
+  }
+  // The size the window really has (dragged, maximised) is what a reading after it is hidden,
+  // as at exit, must give.
+  if (window_->isVisible()) {
+    width_ = frame.width();
+    height_ = frame.height();
+    sizeSet_ = true;
+  }
 }
