@@ -1,5 +1,6 @@
 #include "app/Tolvane1.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -108,6 +109,8 @@ TForm1::TForm1() {
   ScrollBox1->SetContent(ImageDraw);
   // The wheel belongs to the window wherever the pointer is over the view.
   ScrollBox1->viewport()->installEventFilter(this);
+  // Esc belongs to the window whichever of its widgets has the keyboard (see eventFilter).
+  QCoreApplication::instance()->installEventFilter(this);
   StatusBar1 = new TStatusBar(central, {100, 150}, 19);
   StatusBar1->setObjectName("StatusBar1");
   layout->addWidget(ScrollBox1, 1);
@@ -382,6 +385,17 @@ bool TForm1::eventFilter(QObject* watched, QEvent* e) {
   if (e->type() == QEvent::Wheel && watched == ScrollBox1->viewport()) {
     wheelEvent(static_cast<QWheelEvent*>(e));
     return true;
+  }
+  // A widget of the window that took the keyboard (the menu bar after a menu was closed, a tool
+  // button after a dialog) would otherwise swallow Esc. Open pop-up menus and a highlighted
+  // menu-bar item keep their own Esc, as menus do everywhere.
+  if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget && widget->window() == this && !QApplication::activePopupWidget() &&
+        !MainMenu1->activeAction()) {
+      RunGuarded([this] { FormKeyDown(27); });
+      return true;
+    }
   }
   return QMainWindow::eventFilter(watched, e);
 }
