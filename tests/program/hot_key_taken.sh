@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Another X client holds Ctrl+Shift+F before the program starts: a message box titled
-# "Tolvane 1.0" comes up before the main window is shown; once it is closed the main window
-# appears, Ctrl+Shift+F keeps going to the other client, and Ctrl+Shift+A still captures the
+# "Tolvane 1.0" comes up once the main window is shown (the keys are taken only when every form
+# exists); once it is closed, Ctrl+Shift+F keeps going to the other client, and Ctrl+Shift+A still captures the
 # active window. With F and R both taken the box holds one more line.
 source "$(dirname "$0")/lib.bash"
 mkdir -p "$work/out"
@@ -17,19 +17,16 @@ hold_keys() {
   poll grep -q holding "$work/holder.log" || fail "the holder could not take $1: $(cat "$work/holder.log")"
 }
 
-# Starts the program and waits for its start-up box, which must come before any main window;
-# sets box and box_height, closes the box and waits for the main window.
+# Starts the program and waits for its main window and then its start-up box; sets box and
+# box_height, closes the box.
 start_with_box() {
-  launch_program
-  main_window=""
+  start_program
   wait_dialog '^Tolvane 1\.0$'
   box=$found
-  _main_shown && fail "the main window was shown before the start-up box was closed"
   box_height=$(xwininfo -id "$box" | awk '/^ *Height:/ { print $NF }')
   wait_focus "$box"
   keys Return
   wait_gone "$box" "the start-up box"
-  poll _main_shown || fail "main window did not appear after the start-up box"
 }
 
 hold_keys f
