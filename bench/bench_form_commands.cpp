@@ -24,14 +24,14 @@
 
 #include "app/Tolvane1.h"
 #include "picture/PictureObjects.h"
+#include "pixels/ColorRules.h"
+#include "pixels/Filters.h"
+#include "pixels/Noise.h"
+#include "pixels/QuarterTurns.h"
 #include "platform/BmpCodec.h"
 #include "platform/Canvas.h"
 #include "platform/JpegCodec.h"
 #include "platform/ui/Application.h"
-#include "transform/ColorRules.h"
-#include "transform/Filters.h"
-#include "transform/Noise.h"
-#include "transform/QuarterTurns.h"
 
 namespace {
 

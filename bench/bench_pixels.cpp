@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "pixels/ColorRules.h"
+#include "pixels/Filters.h"
+#include "pixels/Noise.h"
+#include "pixels/PixelPath.h"
+#include "pixels/QuarterTurns.h"
 #include "platform/Graphics.h"
-#include "transform/ColorRules.h"
-#include "transform/Filters.h"
-#include "transform/Noise.h"
-#include "transform/PixelPath.h"
-#include "transform/QuarterTurns.h"
 
 namespace {
 

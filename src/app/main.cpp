@@ -9,8 +9,8 @@
 #include "app/Tolvane1.h"
 #include "platform/Exceptions.h"
 #include "platform/NumberText.h"
+#include "platform/ScreenPlatform.h"
 #include "platform/ui/Application.h"
-#include "platform/x11/X11DisplayProbe.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ std::string DisplayProblem() {
            "on a virtual display, use: xvfb-run -a ./scripts/run.sh";
   // Qt aborts the whole process when its X11 platform cannot connect; ask the server first.
   const bool usesX11 = platform.rfind("xcb", 0) == 0 || (platform.empty() && wayland.empty());
-  if (usesX11 && !X11DisplayReachable(display.empty() ? nullptr : display.c_str()))
+  if (usesX11 && !ScreenDisplayReachable(display.empty() ? nullptr : display.c_str()))
     return "Tolvane cannot reach the X display \"" + display +
            "\": no X server answers there (check the DISPLAY variable).";
   return "";

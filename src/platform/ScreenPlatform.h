@@ -39,3 +39,7 @@ class IScreenPlatform {
 
 // The back end linked into this program.
 IScreenPlatform& ScreenPlatform();
+
+// Asked before the toolkit starts, which would abort the program on a display it cannot reach:
+// whether the back end's display server answers at displayName (null: the default one).
+bool ScreenDisplayReachable(const char* displayName);

@@ -13,9 +13,9 @@
 #include <iterator>
 #include <string>
 
+#include "pixels/ResizeArithmetic.h"
 #include "platform/NumberText.h"
 #include "platform/ui/Application.h"
-#include "transform/ResizeArithmetic.h"
 
 std::function<bool(TFormResize&)> TFormResize::ModalHook;
 

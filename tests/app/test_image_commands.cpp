@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "pixels/ColorRules.h"
+#include "pixels/Filters.h"
+#include "pixels/QuarterTurns.h"
 #include "support/FormFixture.h"
 #include "support/TestSupport.h"
-#include "transform/ColorRules.h"
-#include "transform/Filters.h"
-#include "transform/QuarterTurns.h"
 
 using testing_support::FormTest;
 using testing_support::PatternBitmap;

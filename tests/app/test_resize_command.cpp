@@ -6,10 +6,10 @@
 #include <string>
 
 #include "picture/PictureObjects.h"
+#include "pixels/Filters.h"
 #include "platform/Canvas.h"
 #include "support/FormFixture.h"
 #include "support/TestSupport.h"
-#include "transform/Filters.h"
 #include "transform/ResizeImage.h"
 
 using testing_support::MakeBitmap;

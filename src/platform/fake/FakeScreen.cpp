@@ -50,3 +50,7 @@ void FakeScreenPlatform::Reset() {
   GrabCount = SyncCount = 0;
   handler_ = nullptr;
 }
+
+bool ScreenDisplayReachable(const char*) {
+  return true;  // the fake screen is always there
+}

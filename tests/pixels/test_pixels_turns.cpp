@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "PixelPathTest.h"
+#include "pixels/QuarterTurns.h"
 #include "support/TestSupport.h"
-#include "transform/QuarterTurns.h"
 
 using testing_support::MakeBitmap;
 using testing_support::PatternBitmap;

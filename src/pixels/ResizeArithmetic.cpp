@@ -1,4 +1,4 @@
-#include "transform/ResizeArithmetic.h"
+#include "pixels/ResizeArithmetic.h"
 
 #include <cmath>
 #include <limits>

@@ -9,12 +9,12 @@
 // small triangles at the two ends of a band, where not all lanes have a pixel, and the rows left
 // below the last band go pixel by pixel in an order that keeps the same dependencies. The
 // arithmetic is the pass's own, in integers, so the bytes are those of the pixel-by-pixel pass.
-#include "transform/Avx2Kernels.h"
+#include "pixels/Avx2Kernels.h"
 
 #if TOLVANE_AVX2_KERNELS
 #include <immintrin.h>
 
-#include "transform/PixelRules.h"
+#include "pixels/PixelRules.h"
 
 #define TOLVANE_AVX2 __attribute__((target("avx2")))
 

@@ -1,8 +1,8 @@
-#include "transform/QuarterTurns.h"
+#include "pixels/QuarterTurns.h"
 
 #include <algorithm>
 
-#include "transform/Avx2Kernels.h"
+#include "pixels/Avx2Kernels.h"
 
 namespace {
 

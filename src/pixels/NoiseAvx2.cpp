@@ -3,12 +3,12 @@
 // of the row (red, green, blue is the order of the draws, the reverse of the bytes) and added with
 // saturation. Sixteen pixels whose channels all draw, or none, take a short way; others go four
 // pixels at a time through byte shuffles chosen by which of their channels draw.
-#include "transform/Avx2Kernels.h"
+#include "pixels/Avx2Kernels.h"
 
 #if TOLVANE_AVX2_KERNELS
 #include <immintrin.h>
 
-#include "transform/PixelRules.h"
+#include "pixels/PixelRules.h"
 
 #define TOLVANE_AVX2 __attribute__((target("avx2")))
 

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "PixelPathTest.h"
+#include "pixels/ClampByte.h"
+#include "pixels/Noise.h"
 #include "support/TestSupport.h"
-#include "transform/ClampByte.h"
-#include "transform/Noise.h"
 
 using testing_support::MakeBitmap;
 using testing_support::PatternBitmap;

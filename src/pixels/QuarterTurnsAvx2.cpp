@@ -1,7 +1,7 @@
 // Quarter turns with AVX2: blocks of 8 x 8 pixels are widened to 32 bits per pixel, transposed in
 // registers and narrowed back, inside cache tiles; the ragged right and bottom edges go pixel by
 // pixel.
-#include "transform/Avx2Kernels.h"
+#include "pixels/Avx2Kernels.h"
 
 #if TOLVANE_AVX2_KERNELS
 #include <immintrin.h>

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "PixelPathTest.h"
+#include "pixels/ColorRules.h"
 #include "support/TestSupport.h"
-#include "transform/ColorRules.h"
 
 using testing_support::PatternBitmap;
 using testing_support::SamePixels;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "PixelPathTest.h"
+#include "pixels/ClampByte.h"
+#include "pixels/Filters.h"
 #include "support/TestSupport.h"
-#include "transform/ClampByte.h"
-#include "transform/Filters.h"
 
 using testing_support::MakeBitmap;
 using testing_support::PatternBitmap;

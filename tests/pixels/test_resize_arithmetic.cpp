@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "pixels/ResizeArithmetic.h"
 #include "platform/NumberText.h"
-#include "transform/ResizeArithmetic.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "pixels/PixelPath.h"
 #include "platform/Graphics.h"
-#include "transform/PixelPath.h"
 
 namespace avx2 {
 

@@ -3,8 +3,8 @@
 // Internal to the pixel library.
 #include <cstdint>
 
-#include "transform/ClampByte.h"
-#include "transform/ColorRules.h"
+#include "pixels/ClampByte.h"
+#include "pixels/ColorRules.h"
 
 namespace pixel_rules {
 

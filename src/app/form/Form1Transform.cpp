@@ -2,11 +2,11 @@
 // pixel algorithms.
 #include "app/Tolvane1.h"
 #include "picture/PictureObjects.h"
+#include "pixels/ColorRules.h"
+#include "pixels/Filters.h"
+#include "pixels/Noise.h"
+#include "pixels/QuarterTurns.h"
 #include "platform/Canvas.h"
-#include "transform/ColorRules.h"
-#include "transform/Filters.h"
-#include "transform/Noise.h"
-#include "transform/QuarterTurns.h"
 
 // The menu items share their names with the pixel rules, so the rules are named from the global
 // namespace here.

@@ -1,9 +1,9 @@
-#include "transform/Noise.h"
+#include "pixels/Noise.h"
 
 #include <vector>
 
-#include "transform/Avx2Kernels.h"
-#include "transform/PixelRules.h"
+#include "pixels/Avx2Kernels.h"
+#include "pixels/PixelRules.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <cstring>
 
-#include "transform/Filters.h"
+#include "pixels/Filters.h"
 
 void Pixelize(TBitmap& picture) {
   constexpr int kBlock = 4;

@@ -3,10 +3,10 @@
 
 #include "app/Tolvane1.h"
 #include "picture/PictureObjects.h"
+#include "pixels/Filters.h"
 #include "platform/Canvas.h"
 #include "platform/Exceptions.h"
 #include "platform/NumberText.h"
-#include "transform/Filters.h"
 #include "transform/ResizeImage.h"
 
 void TForm1::MenuResizeClick() {

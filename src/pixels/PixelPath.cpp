@@ -1,4 +1,4 @@
-#include "transform/PixelPath.h"
+#include "pixels/PixelPath.h"
 
 namespace {
 

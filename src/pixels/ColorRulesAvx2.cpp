@@ -2,12 +2,12 @@
 // 16 pixels (48 bytes in three parts); byte shuffles sort the channels apart, the arithmetic runs
 // on 16 lanes of 16 bits, and shuffles put the results back in pixel order. A row's last pixels,
 // fewer than 32, go one by one.
-#include "transform/Avx2Kernels.h"
+#include "pixels/Avx2Kernels.h"
 
 #if TOLVANE_AVX2_KERNELS
 #include <immintrin.h>
 
-#include "transform/PixelRules.h"
+#include "pixels/PixelRules.h"
 
 #define TOLVANE_AVX2 __attribute__((target("avx2")))
 

@@ -1,7 +1,7 @@
-#include "transform/Filters.h"
+#include "pixels/Filters.h"
 
-#include "transform/Avx2Kernels.h"
-#include "transform/PixelRules.h"
+#include "pixels/Avx2Kernels.h"
+#include "pixels/PixelRules.h"
 
 namespace {
 

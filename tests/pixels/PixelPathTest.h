@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "transform/PixelPath.h"
+#include "pixels/PixelPath.h"
 
 class PixelPathTest : public ::testing::TestWithParam<PixelPath> {
  protected:
