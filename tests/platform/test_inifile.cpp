@@ -11,7 +11,9 @@
 #include "platform/IniFiles.h"
 #include "support/TestSupport.h"
 
+using testing_support::GiveToUnprivilegedUser;
 using testing_support::ReadFileBytes;
+using testing_support::RunAsUnprivilegedUser;
 using testing_support::TempDir;
 using testing_support::WriteFileBytes;
 
@@ -286,26 +288,35 @@ TEST_F(IniFileTest, RefusesWhatCannotBeStoredOnOneLine) {
   }
 }
 
-// Expects the write to fail with the settings message and the file (if any) to stay as it was.
-void ExpectWriteFails(const std::string& file, const std::string& expectedBytes) {
+// Whether the write fails with the settings message.
+::testing::AssertionResult WriteFails(const std::string& file) {
   try {
     TIniFile(file).WriteString("S", "k", "new");
-    ADD_FAILURE() << "no exception";
+    return ::testing::AssertionFailure() << "no exception";
   } catch (const EIniFileException& e) {
-    EXPECT_EQ(e.Message(), "Unable to write to " + file);
+    if (e.Message() != "Unable to write to " + file)
+      return ::testing::AssertionFailure() << "message: " << e.Message();
   }
+  return ::testing::AssertionSuccess();
+}
+
+// Expects the write to fail with the settings message and the file (if any) to stay as it was.
+void ExpectWriteFails(const std::string& file, const std::string& expectedBytes) {
+  EXPECT_TRUE(WriteFails(file));
   if (!expectedBytes.empty()) {
     EXPECT_EQ(ReadFileBytes(file), expectedBytes);
   }
 }
 
+// The writes below run as an unprivileged user: root may write into read-only files and folders.
 TEST_F(IniFileTest, ReadOnlyFolderFailsAndKeepsTheFile) {
   const std::string before = "[S]\r\nk=old\r\n";
   WriteFileBytes(path, before);
+  GiveToUnprivilegedUser(dir.Path().string());
+  GiveToUnprivilegedUser(path);
   ASSERT_EQ(::chmod(dir.Path().c_str(), 0555), 0);
-  if (::access(dir.Path().c_str(), W_OK) == 0)
-    GTEST_SKIP() << "this user may write into a read-only folder (root), so the write succeeds";
-  ExpectWriteFails(path, before);
+  EXPECT_TRUE(RunAsUnprivilegedUser([&] { return WriteFails(path); }));
+  EXPECT_EQ(ReadFileBytes(path), before);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1)
       << "a temporary file was left behind";
 }
@@ -313,10 +324,14 @@ TEST_F(IniFileTest, ReadOnlyFolderFailsAndKeepsTheFile) {
 TEST_F(IniFileTest, ReadOnlyFileFailsAndKeepsTheFile) {
   const std::string before = "[S]\nk=old\n";
   WriteFileBytes(path, before);
+  // The user owns the folder, so only the file's own rights stand in the way.
+  GiveToUnprivilegedUser(dir.Path().string());
+  GiveToUnprivilegedUser(path);
   ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
-  if (::access(path.c_str(), W_OK) == 0)
-    GTEST_SKIP() << "this user may write into a read-only file (root), so the write succeeds";
-  ExpectWriteFails(path, before);
+  EXPECT_TRUE(RunAsUnprivilegedUser([&] { return WriteFails(path); }));
+  EXPECT_EQ(ReadFileBytes(path), before);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1)
+      << "a temporary file was left behind";
 }
 
 TEST_F(IniFileTest, WriteFailsWhereNoFileCanBe) {
