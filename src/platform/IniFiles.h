@@ -7,8 +7,9 @@
 // A settings file read and written with the rules of the Windows profile functions.
 //
 // Reading:
-// - Lines end with "\n"; blanks (space, tab, CR, VT, FF) around section names, keys and values
-//   are dropped, so CRLF and LF files read alike. A UTF-8 byte-order mark at the start is skipped.
+// - Lines end with CR LF, LF or CR alone (any run of CR and LF ends a line), so files from every
+//   system read alike. Blanks (space, tab, VT, FF) around section names, keys and values are
+//   dropped. A UTF-8 byte-order mark at the start is skipped.
 // - "[name]" opens a section (the name runs to the last "]" of the line); "key=value" is an
 //   entry (the key runs to the first "="); a line whose first non-blank is ";" is a comment.
 //   Lines holding a NUL byte, and other lines, are ignored.
@@ -23,7 +24,8 @@
 // Writing replaces the value of the key in place, or adds "key=value" after the last entry of its
 // section (or right after the section line), or appends a new section at the end of the file,
 // creating the file when needed. Every other byte of the file stays as it was. A new line takes the
-// file's line-end style (that of its first line end); a file without any line end gets "\n".
+// file's line-end style (that of its first line end: CR LF, LF or CR); a file without any line end
+// gets "\n".
 // A value that would not read back as written (blanks at either end, or wrapped in quotes) is
 // written in double quotes. The file is replaced as a whole through a temporary file, so a failure
 // never leaves half a file. Every failure raises EIniFileException "Unable to write to <path>"
