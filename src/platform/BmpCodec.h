@@ -10,7 +10,8 @@
 // EInvalidGraphic(kInvalidBitmapMessage) when the data is not a bitmap this reader accepts; out is
 // replaced only when decoding succeeds.
 void LoadBmpFromMemory(const uint8_t* data, size_t size, TBitmap& out);
-// As LoadBmpFromMemory; EFOpenError ("Cannot open file %s") when the file cannot be read.
+// As LoadBmpFromMemory; ReadableFile's EFOpenError when the file cannot be read
+// or is not a regular file (a pipe, a device, a folder), which is refused without waiting.
 void LoadBmpFromFile(const std::string& path, TBitmap& out);
 
 // The picture as an uncompressed 24-bit bottom-up BMP file (BITMAPINFOHEADER, rows padded to

@@ -47,34 +47,3 @@ bool WriteFileReplacing(const std::string& path, std::string_view bytes) {
   if (!ok) ::unlink(tmpl.c_str());
   return ok;
 }
-
-bool ReadWholeFile(const std::string& path, std::string& bytes, size_t maxBytes) {
-  // Non-blocking, so that a named pipe given as a file cannot hang the program; the type check
-  // below then refuses it.
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return false;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || size_t(st.st_size) > maxBytes) {
-    ::close(fd);
-    return false;
-  }
-  bytes.clear();
-  bytes.reserve(size_t(st.st_size));
-  char buf[65536];
-  for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ::close(fd);
-      return false;
-    }
-    if (n == 0) break;
-    if (bytes.size() + size_t(n) > maxBytes) {
-      ::close(fd);
-      return false;
-    }
-    bytes.append(buf, size_t(n));
-  }
-  ::close(fd);
-  return true;
-}

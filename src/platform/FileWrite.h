@@ -7,6 +7,3 @@
 // the bytes go to a temporary file in the same folder, which is then renamed over the target.
 // Returns false (and leaves nothing behind) when the file cannot be written.
 bool WriteFileReplacing(const std::string& path, std::string_view bytes);
-
-// Reads a whole file. False when it cannot be opened or read, or is larger than maxBytes.
-bool ReadWholeFile(const std::string& path, std::string& bytes, size_t maxBytes);

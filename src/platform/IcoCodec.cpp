@@ -155,7 +155,6 @@ IconImage LoadIcoFromMemory(const uint8_t* data, size_t size, TBitmap& out) {
 
 IconImage LoadIcoFromFile(const std::string& path, TBitmap& out) {
   PictureFileBytes file = ReadPictureFile(path);
-  if (file.status == PictureFileBytes::Status::kCannotOpen) throw EFOpenError(path);
   if (file.status == PictureFileBytes::Status::kTooLarge) Invalid();
   return LoadIcoFromMemory(file.data.get(), file.size, out);
 }

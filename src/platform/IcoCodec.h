@@ -20,5 +20,6 @@ struct IconImage {
 // Windows draws them). A PNG image leaves out as it was and comes back as bytes. Raises
 // EInvalidGraphic(kInvalidBitmapMessage) for a damaged icon; out is replaced only on success.
 IconImage LoadIcoFromMemory(const uint8_t* data, size_t size, TBitmap& out);
-// As LoadIcoFromMemory; EFOpenError ("Cannot open file %s") when the file cannot be read.
+// As LoadIcoFromMemory; ReadableFile's EFOpenError when the file cannot be read
+// or is not a regular file (a pipe, a device, a folder), which is refused without waiting.
 IconImage LoadIcoFromFile(const std::string& path, TBitmap& out);

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/Exceptions.h"
+#include "platform/FileRead.h"
 #include "platform/FileWrite.h"
 #include "platform/NumberText.h"
 
@@ -152,16 +153,11 @@ std::string_view CutValue(std::string_view v) {
   return v.substr(0, cut);
 }
 
-bool IsRegularFile(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-// The file's bytes for reading; empty when it is missing, not a plain file, unreadable or too
-// large. Checking the type first keeps a FIFO or device from blocking or flooding the read.
+// The file's bytes for reading; empty when it is missing, not a regular file, unreadable or too
+// large.
 std::string LoadForReading(const std::string& path) {
   std::string text;
-  if (!IsRegularFile(path) || !ReadWholeFile(path, text, TIniFile::kMaxFileBytes)) text.clear();
+  if (!ReadWholeFile(path, text, TIniFile::kMaxFileBytes)) text.clear();
   return text;
 }
 

@@ -241,7 +241,6 @@ void LoadJpegFromMemory(const uint8_t* data, size_t size, TBitmap& out) {
 
 void LoadJpegFromFile(const std::string& path, TBitmap& out) {
   PictureFileBytes file = ReadPictureFile(path);
-  if (file.status == PictureFileBytes::Status::kCannotOpen) throw EFOpenError(path);
   if (file.status == PictureFileBytes::Status::kTooLarge) throw EJPEG(JERR_IMAGE_TOO_BIG);
   LoadJpegFromMemory(file.data.get(), file.size, out);
 }

@@ -19,7 +19,8 @@ inline constexpr long kJpegMaxMemory = 1L << 30;
 // CMYK and YCCK files. out is replaced only when the whole file decoded, through
 // jpeg_finish_decompress.
 void LoadJpegFromMemory(const uint8_t* data, size_t size, TBitmap& out);
-// As LoadJpegFromMemory; EFOpenError ("Cannot open file %s") when the file cannot be read.
+// As LoadJpegFromMemory; ReadableFile's EFOpenError when the file cannot be read
+// or is not a regular file (a pipe, a device, a folder), which is refused without waiting.
 void LoadJpegFromFile(const std::string& path, TBitmap& out);
 
 // A baseline JFIF file: libjpeg's defaults, then the quality (1..100) with baseline tables forced.
