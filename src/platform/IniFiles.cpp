@@ -1,10 +1,8 @@
 #include "platform/IniFiles.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -273,25 +271,18 @@ void TIniFile::WriteString(const std::string& section, const std::string& key,
   if (!StorableSection(sectionName) || !StorableKey(keyName) || HasLineBreakOrNul(value))
     throw failure;
 
+  // Never rewrite a file whose content could not be kept. Where a link leads and whether the file
+  // may be written is for the saving policy to decide.
   std::string text;
-  std::string target = fileName_;
   struct stat st {};
   if (::stat(fileName_.c_str(), &st) == 0) {
-    // Respect a read-only file, and never rewrite a file whose content could not be kept.
-    if (!S_ISREG(st.st_mode) || ::access(fileName_.c_str(), W_OK) != 0 ||
-        !ReadWholeFile(fileName_, text, kMaxFileBytes))
-      throw failure;
-    // Replace the file a symbolic link points to, not the link.
-    if (char* real = ::realpath(fileName_.c_str(), nullptr)) {
-      target = real;
-      std::free(real);
-    }
+    if (!ReadWholeFile(fileName_, text, kMaxFileBytes)) throw failure;
   } else if (errno != ENOENT) {
     throw failure;
   }
 
   std::string out = WithEntry(text, sectionName, keyName, Encode(value));
-  if (out.size() > kMaxFileBytes || !WriteFileReplacing(target, out)) throw failure;
+  if (out.size() > kMaxFileBytes || !WriteFileReplacing(fileName_, out)) throw failure;
 }
 
 void TIniFile::WriteInteger(const std::string& section, const std::string& key, int32_t value) {

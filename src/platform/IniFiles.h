@@ -27,12 +27,12 @@
 // file's line-end style (that of its first line end: CR LF, LF or CR); a file without any line end
 // gets "\n".
 // A value that would not read back as written (blanks at either end, or wrapped in quotes) is
-// written in double quotes. The file is replaced as a whole through a temporary file, so a failure
-// never leaves half a file. Every failure raises EIniFileException "Unable to write to <path>"
-// and leaves the file as it was: a folder or file without write permission, an existing file that
-// cannot be read or is larger than kMaxFileBytes (rewriting it would lose its content), a result
-// larger than kMaxFileBytes, and names or values that cannot be stored on one line (CR, LF or
-// NUL in them, an empty or blank name, a key with "=" or starting with ";" or "[").
+// written in double quotes. The file is saved by WriteFileReplacing's policy (links followed, the
+// file's rights kept, never half a file). Every failure raises EIniFileException "Unable to write
+// to <path>" and leaves the file as it was: a folder or file without write permission, an existing
+// file that cannot be read or is larger than kMaxFileBytes (rewriting it would lose its content), a
+// result larger than kMaxFileBytes, and names or values that cannot be stored on one line (CR, LF
+// or NUL in them, an empty or blank name, a key with "=" or starting with ";" or "[").
 //
 // Every call reads the file anew, as the profile functions do, so one object may be kept briefly
 // and still see changes made by others between calls.
