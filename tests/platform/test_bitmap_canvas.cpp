@@ -51,6 +51,53 @@ TEST(Bitmap, AssignCopiesSizePixelsAndFormatAndReusesMemory) {
   EXPECT_NE(target.Pixel(0, 0), source.Pixel(0, 0));
 }
 
+::testing::AssertionResult IsEmptyWithoutMemory(const TBitmap& b) {
+  if (b.Width() != 0 || b.Height() != 0 || b.Stride() != 0 || b.SizeInBytes() != 0 || b.Bits())
+    return ::testing::AssertionFailure()
+           << b.Width() << " x " << b.Height() << ", stride " << b.Stride() << ", "
+           << (b.Bits() ? "with" : "without") << " memory";
+  return ::testing::AssertionSuccess();
+}
+
+// A moved-from bitmap is an empty one: growing or copying into it allocates anew.
+void ExpectUsableAfterMove(TBitmap& moved) {
+  EXPECT_TRUE(IsEmptyWithoutMemory(moved));
+  const TBitmap small = PatternBitmap(2, 3, 9);
+  moved.Assign(small);
+  EXPECT_TRUE(SamePixels(small, moved));
+  moved = TBitmap();
+  moved.SetWidth(4);
+  EXPECT_EQ(moved.Width(), 4);
+  EXPECT_EQ(moved.SizeInBytes(), 0u);
+  moved.SetHeight(2);
+  EXPECT_TRUE(SamePixels(TBitmap(4, 2), moved));
+}
+
+TEST(Bitmap, MoveConstructionLeavesAnEmptyBitmap) {
+  TBitmap source = PatternBitmap(7, 5);
+  const TBitmap expected = source;
+  const uint8_t* memory = source.Bits();
+  TBitmap target(std::move(source));
+  EXPECT_TRUE(SamePixels(expected, target));
+  EXPECT_EQ(target.Bits(), memory) << "a move copies no pixels";
+  ExpectUsableAfterMove(source);
+}
+
+TEST(Bitmap, MoveAssignmentLeavesAnEmptyBitmap) {
+  TBitmap source = PatternBitmap(7, 5);
+  const TBitmap expected = source;
+  const uint8_t* memory = source.Bits();
+  TBitmap target = PatternBitmap(9, 9, 3);
+  target = std::move(source);
+  EXPECT_TRUE(SamePixels(expected, target));
+  EXPECT_EQ(target.Bits(), memory) << "a move copies no pixels";
+  ExpectUsableAfterMove(source);
+  // Onto itself, a move changes nothing.
+  TBitmap& alias = target;
+  target = std::move(alias);
+  EXPECT_TRUE(SamePixels(expected, target));
+}
+
 TEST(Bitmap, SizeLimitsRaiseAndLeaveTheBitmapAlone) {
   TBitmap b(3, 3);
   EXPECT_THROW(b.SetSize(70000, 1), EOutOfResources);
