@@ -295,3 +295,62 @@ TEST(CopyRect, RandomStretchedClippedMirroredAndSameBitmapCopiesFollowTheRules) 
         << (same ? " same bitmap" : "");
   }
 }
+
+namespace {
+
+constexpr int32_t kMin = INT32_MIN, kMax = INT32_MAX;
+
+// One axis of a copy between 5 x 5 bitmaps with edges near the ends of the 32-bit range: for each
+// destination cell, the source cell it must show, or -1 for none (it keeps its colour).
+struct HugeAxis {
+  const char* name;
+  int32_t d0, d1, s0, s1;
+  int expected[5];
+};
+
+const HugeAxis kHugeAxes[] = {
+    {"small, for comparison", 0, 5, 0, 5, {0, 1, 2, 3, 4}},
+    {"one to one over the whole range", kMin + 1, kMax, kMin + 1, kMax, {0, 1, 2, 3, 4}},
+    {"one to one from INT32_MIN", kMin, kMax, kMin, kMax, {0, 1, 2, 3, 4}},
+    {"mirrored over the whole range", kMax, kMin + 1, kMin + 1, kMax, {-1, -1, -1, -1, -1}},
+    {"mirrored onto the bitmap", 0, kMax, 5, kMin + 6, {4, 3, 2, 1, 0}},
+    {"shrunk from half the range", 0, 5, 0, kMax, {0, -1, -1, -1, -1}},
+    {"stretched over the whole range", kMin + 1, kMax, 0, 5, {2, 2, 2, 2, 2}},
+    {"far right of the bitmap", kMax - 3, kMax, 0, 3, {-1, -1, -1, -1, -1}},
+};
+
+}  // namespace
+
+TEST(CopyRect, EdgesNearTheEndsOfThe32BitRangeCopyTheRightPixelsOrNone) {
+  const TBitmap source = PatternBitmap(5, 5, 11);
+  for (const HugeAxis& cx : kHugeAxes) {
+    for (const HugeAxis& cy : kHugeAxes) {
+      SCOPED_TRACE(std::string("x: ") + cx.name + ", y: " + cy.name);
+      const TRect d = Rect(cx.d0, cy.d0, cx.d1, cy.d1), s = Rect(cx.s0, cy.s0, cx.s1, cy.s1);
+      for (bool same : {false, true}) {
+        TBitmap dest = same ? source : PatternBitmap(5, 5, 12);
+        const TBitmap before = dest;
+        TBitmap expected = dest;
+        for (int y = 0; y < 5; ++y)
+          for (int x = 0; x < 5; ++x)
+            if (cx.expected[x] >= 0 && cy.expected[y] >= 0)
+              expected.SetPixel(x, y, source.Pixel(cx.expected[x], cy.expected[y]));
+        if (same)
+          CopyRect(dest, d, dest, s);
+        else
+          CopyRect(dest, d, source, s);
+        EXPECT_TRUE(SamePixels(expected, dest)) << (same ? "within one bitmap" : "");
+      }
+    }
+  }
+}
+
+TEST(Canvas, DrawFarRightOrBelowChangesNothing) {
+  const TBitmap source = PatternBitmap(3, 3);
+  TBitmap dest = PatternBitmap(4, 4, 5);
+  const TBitmap before = dest;
+  Draw(dest, kMax - 1, 0, source);
+  Draw(dest, 0, kMax - 1, source);
+  Draw(dest, kMin, kMin, source);
+  EXPECT_TRUE(SamePixels(before, dest));
+}
