@@ -13,6 +13,7 @@
 #include "platform/Exceptions.h"
 #include "platform/FileRead.h"
 #include "platform/FileWrite.h"
+#include "platform/MemoryBudget.h"
 
 namespace {
 
@@ -126,13 +127,14 @@ class FilePixels : public dib::PixelSource {
 
 void LoadBmpFromMemory(const uint8_t* data, size_t size, TBitmap& out) {
   dib::DibPlan plan = ParseBmp(data, size);
+  RequirePictureMemory(plan.width, plan.height);
   // Once the headers pass, decoding cannot fail, so out is decoded into in place: its memory
   // is reused rather than a fresh picture faulted in.
   dib::MemoryPixels pixels(data + plan.pixelPos, size_t(plan.pixelBytes));
   dib::DecodeDibPixels(plan, pixels, out);
 }
 
-void LoadBmpFromFile(const std::string& path, TBitmap& out) {
+void LoadBmpFromFile(const std::string& path, TBitmap& out, PictureUse use) {
   ReadableFile file(path);
   if (!file.IsOpen()) throw file.OpenError();
   uint8_t prefix[kPrefixBytes];
@@ -141,6 +143,7 @@ void LoadBmpFromFile(const std::string& path, TBitmap& out) {
   // A file that shrank meanwhile ends where reading stopped.
   const uint64_t size = got < wanted ? got : file.Size();
   dib::DibPlan plan = ParseBmp(prefix, size_t(size));
+  RequirePictureMemory(plan.width, plan.height, use);
   FilePixels pixels(file.Fd(), plan.pixelPos, plan.pixelBytes,
                     plan.rle ? 0 : dib::RowChunkBytes(plan));
   dib::DecodeDibPixels(plan, pixels, out);
