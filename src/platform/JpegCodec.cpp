@@ -244,10 +244,6 @@ class SparePicture {
   }
 };
 
-}  // namespace
-
-namespace {
-
 // Decodes what ReadHeader began, at 1/scaleDenom of its size, once the picture is known to fit
 // the memory for its use.
 void Decode(Decoder& decoder, unsigned scaleDenom, PictureUse use, TBitmap& out) {
