@@ -1,7 +1,5 @@
 #include "platform/BmpCodec.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
@@ -13,7 +11,9 @@
 
 #include "platform/DibReader.h"
 #include "platform/Exceptions.h"
+#include "platform/FileRead.h"
 #include "platform/FileWrite.h"
+#include "platform/MemoryBudget.h"
 
 namespace {
 
@@ -123,34 +123,29 @@ class FilePixels : public dib::PixelSource {
   size_t capacity_ = 0;
 };
 
-struct FileCloser {
-  int fd;
-  ~FileCloser() { ::close(fd); }
-};
-
 }  // namespace
 
 void LoadBmpFromMemory(const uint8_t* data, size_t size, TBitmap& out) {
   dib::DibPlan plan = ParseBmp(data, size);
+  RequirePictureMemory(plan.width, plan.height);
   // Once the headers pass, decoding cannot fail, so out is decoded into in place: its memory
   // is reused rather than a fresh picture faulted in.
   dib::MemoryPixels pixels(data + plan.pixelPos, size_t(plan.pixelBytes));
   dib::DecodeDibPixels(plan, pixels, out);
 }
 
-void LoadBmpFromFile(const std::string& path, TBitmap& out) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw EFOpenError(path);
-  FileCloser closer{fd};
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) throw EFOpenError(path);
+void LoadBmpFromFile(const std::string& path, TBitmap& out, PictureUse use) {
+  ReadableFile file(path);
+  if (!file.IsOpen()) throw file.OpenError();
   uint8_t prefix[kPrefixBytes];
-  const size_t wanted = size_t(std::min<uint64_t>(uint64_t(st.st_size), kPrefixBytes));
-  const size_t got = ReadAt(fd, prefix, wanted, 0);
+  const size_t wanted = size_t(std::min<uint64_t>(file.Size(), kPrefixBytes));
+  const size_t got = ReadAt(file.Fd(), prefix, wanted, 0);
   // A file that shrank meanwhile ends where reading stopped.
-  const uint64_t size = got < wanted ? got : uint64_t(st.st_size);
+  const uint64_t size = got < wanted ? got : file.Size();
   dib::DibPlan plan = ParseBmp(prefix, size_t(size));
-  FilePixels pixels(fd, plan.pixelPos, plan.pixelBytes, plan.rle ? 0 : dib::RowChunkBytes(plan));
+  RequirePictureMemory(plan.width, plan.height, use);
+  FilePixels pixels(file.Fd(), plan.pixelPos, plan.pixelBytes,
+                    plan.rle ? 0 : dib::RowChunkBytes(plan));
   dib::DecodeDibPixels(plan, pixels, out);
 }
 

@@ -5,13 +5,17 @@
 #include <string>
 
 #include "platform/Graphics.h"
+#include "platform/MemoryBudget.h"
 
 // Decodes a BMP file held in memory into a 24-bit picture (pf24bit). Raises
-// EInvalidGraphic(kInvalidBitmapMessage) when the data is not a bitmap this reader accepts; out is
-// replaced only when decoding succeeds.
+// EInvalidGraphic(kInvalidBitmapMessage) when the data is not a bitmap this reader accepts, and
+// RequirePictureMemory's EOutOfResources, before allocating, when the picture's working copies do
+// not fit in the memory budget; out is replaced only when decoding succeeds.
 void LoadBmpFromMemory(const uint8_t* data, size_t size, TBitmap& out);
-// As LoadBmpFromMemory; EFOpenError ("Cannot open file %s") when the file cannot be read.
-void LoadBmpFromFile(const std::string& path, TBitmap& out);
+// As LoadBmpFromMemory, with the memory rule of the picture's use; ReadableFile's EFOpenError when
+// the file cannot be read or is not a regular file (a pipe, a device, a folder), which is refused
+// without waiting.
+void LoadBmpFromFile(const std::string& path, TBitmap& out, PictureUse use = PictureUse::kWorking);
 
 // The picture as an uncompressed 24-bit bottom-up BMP file (BITMAPINFOHEADER, rows padded to
 // 4 bytes, no palette). Raises EInvalidGraphic(kInvalidBitmapMessage) for an empty picture, which

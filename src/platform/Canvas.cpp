@@ -11,27 +11,29 @@
 namespace {
 
 // One axis of a stretching copy: destination cell i (0-based, after normalising) reads source cell
-// Map(i). Mirrored when exactly one of the two rectangles runs backwards along the axis.
+// Map(i). Mirrored when exactly one of the two rectangles runs backwards along the axis. In 64
+// bits, as in the grab planning: a rectangle from -2^31 + 1 to 2^31 - 1 is wider than 32 bits hold,
+// and so are sums of its edges. Once clipped to a bitmap, every count and position fits 32 bits
+// again.
 struct Axis {
-  int32_t destStart;  // first destination cell (normalised)
-  int32_t destCount;
-  int32_t srcStart;  // first source cell (normalised)
-  int32_t srcCount;
+  int64_t destStart;  // first destination cell (normalised)
+  int64_t destCount;  // below 2^32
+  int64_t srcStart;   // first source cell (normalised)
+  int64_t srcCount;   // below 2^32
   bool mirrored;
 
   Axis(int32_t d0, int32_t d1, int32_t s0, int32_t s1) {
-    bool destBack = d1 < d0;
-    bool srcBack = s1 < s0;
     destStart = std::min(d0, d1);
-    destCount = std::abs(d1 - d0);
+    destCount = std::abs(int64_t(d1) - d0);
     srcStart = std::min(s0, s1);
-    srcCount = std::abs(s1 - s0);
-    mirrored = destBack != srcBack;
+    srcCount = std::abs(int64_t(s1) - s0);
+    mirrored = (d1 < d0) != (s1 < s0);
   }
 
-  // Source cell for destination cell i of the normalised destination range.
-  int32_t Map(int32_t i) const {
-    int32_t k = int32_t((int64_t(i) * srcCount) / destCount);
+  // Source cell for destination cell i of the normalised destination range. Both factors are
+  // below 2^32, so their product fits 64 unsigned bits.
+  int64_t Map(int64_t i) const {
+    const int64_t k = int64_t(uint64_t(i) * uint64_t(srcCount) / uint64_t(destCount));
     return mirrored ? srcStart + srcCount - 1 - k : srcStart + k;
   }
 };
@@ -139,16 +141,16 @@ void CopyRect(TBitmap& dest, const TRect& destRect, const TBitmap& source, const
   if (ax.destCount == 0 || ay.destCount == 0 || ax.srcCount == 0 || ay.srcCount == 0) return;
 
   // Destination cells that land inside dest, and whose source lies inside source.
-  int32_t x0 = std::max(0, -ax.destStart);
-  int32_t x1 = std::min(ax.destCount, dest.Width() - ax.destStart);
-  int32_t y0 = std::max(0, -ay.destStart);
-  int32_t y1 = std::min(ay.destCount, dest.Height() - ay.destStart);
+  const int64_t x0 = std::max<int64_t>(0, -ax.destStart);
+  const int64_t x1 = std::min<int64_t>(ax.destCount, dest.Width() - ax.destStart);
+  const int64_t y0 = std::max<int64_t>(0, -ay.destStart);
+  const int64_t y1 = std::min<int64_t>(ay.destCount, dest.Height() - ay.destStart);
   if (x0 >= x1 || y0 >= y1) return;
 
   // The destination columns whose source column lies inside Source form one run [a, b), because
   // the mapping is monotonic; it is the same for every row.
   const bool oneToOne = ax.destCount == ax.srcCount;
-  int32_t a = x0, b = x1;
+  int64_t a = x0, b = x1;
   if (oneToOne && !ax.mirrored) {
     a = std::max(a, -ax.srcStart);
     b = std::min(b, source.Width() - ax.srcStart);
@@ -157,32 +159,36 @@ void CopyRect(TBitmap& dest, const TRect& destRect, const TBitmap& source, const
     a = std::max(a, ax.srcStart + ax.srcCount - source.Width());
     b = std::min(b, ax.srcStart + ax.srcCount);
   } else {
-    auto inside = [&](int32_t i) {
-      const int32_t sx = ax.Map(i);
+    auto inside = [&](int64_t i) {
+      const int64_t sx = ax.Map(i);
       return sx >= 0 && sx < source.Width();
     };
     while (a < b && !inside(a)) ++a;
     while (b > a && !inside(b - 1)) --b;
   }
   if (a >= b) return;
+  // Within dest's width from here on.
+  const int32_t count = int32_t(b - a);
+  const int32_t destLeft = int32_t(ax.destStart + a);
   // A stretched row reads its source pixels through byte offsets worked out once.
   static std::vector<int32_t> columns;
   if (!oneToOne) {
-    columns.resize(size_t(b - a));
-    for (int32_t i = a; i < b; ++i) columns[size_t(i - a)] = 3 * ax.Map(i);
+    columns.resize(size_t(count));
+    for (int32_t i = 0; i < count; ++i) columns[size_t(i)] = int32_t(3 * ax.Map(a + i));
   }
   const bool doubled = !ax.mirrored && ax.destCount == 2 * ax.srcCount;
-  const size_t spanBytes = size_t(3) * size_t(b - a);
+  const size_t spanBytes = size_t(3) * size_t(count);
   // One destination row, span being its first pixel of the run, from the source row srow.
   auto writeRow = [&](uint8_t* span, const uint8_t* srow) {
     if (oneToOne && !ax.mirrored)
       std::memmove(span, srow + 3 * (ax.srcStart + a), spanBytes);
     else if (oneToOne)
-      ReversePixels(span, srow + 3 * ax.Map(b - 1), b - a);
+      ReversePixels(span, srow + 3 * ax.Map(b - 1), count);
     else
-      StretchRow(span, srow, columns.data(), b - a, 3 * source.Width(), doubled);
+      StretchRow(span, srow, columns.data(), count, 3 * source.Width(), doubled);
   };
-  auto spanOf = [&](int32_t j) { return dest.ScanLine(ay.destStart + j) + 3 * (ax.destStart + a); };
+  auto rowOf = [&](int64_t j) { return dest.ScanLine(int32_t(ay.destStart + j)); };
+  auto spanOf = [&](int64_t j) { return rowOf(j) + 3 * destLeft; };
 
   const bool same = &dest == &source;
   const size_t stride = size_t(source.Stride());
@@ -195,16 +201,16 @@ void CopyRect(TBitmap& dest, const TRect& destRect, const TBitmap& source, const
     // bitmap has no source and keeps its colour, and so does the partner.
     rowCopy.resize(stride);
     partnerCopy.resize(stride);
-    for (int32_t j = y0; j < y1; ++j) {
-      const int32_t k = ay.destCount - 1 - j;
+    for (int64_t j = y0; j < y1; ++j) {
+      const int64_t k = ay.destCount - 1 - j;
       if (k < j) break;
       if (k >= y1) continue;
-      std::memcpy(rowCopy.data(), dest.ScanLine(ay.destStart + j), stride);
+      std::memcpy(rowCopy.data(), rowOf(j), stride);
       if (k == j) {
         writeRow(spanOf(j), rowCopy.data());
         continue;
       }
-      std::memcpy(partnerCopy.data(), dest.ScanLine(ay.destStart + k), stride);
+      std::memcpy(partnerCopy.data(), rowOf(k), stride);
       writeRow(spanOf(j), partnerCopy.data());
       writeRow(spanOf(k), rowCopy.data());
     }
@@ -212,21 +218,21 @@ void CopyRect(TBitmap& dest, const TRect& destRect, const TBitmap& source, const
   }
 
   const uint8_t* srcBase = source.Bits();
-  int32_t rowOffset = 0;
+  int64_t rowOffset = 0;
   // When every row reads only itself (the rows are neither moved nor stretched), one row at a time
   // is enough of a copy, and it stays in the cache.
   const bool rowsInPlace =
       same && !ay.mirrored && ay.destCount == ay.srcCount && ay.destStart == ay.srcStart;
   // Nor when the columns read lie apart from the columns written (a mirrored half).
-  const int32_t readFirst = std::min(ax.Map(a), ax.Map(b - 1));
-  const int32_t readLast = std::max(ax.Map(a), ax.Map(b - 1));
+  const int64_t readFirst = std::min(ax.Map(a), ax.Map(b - 1));
+  const int64_t readLast = std::max(ax.Map(a), ax.Map(b - 1));
   const bool columnsApart = ax.destStart + b <= readFirst || ax.destStart + a > readLast;
   const bool copyEachRow = rowsInPlace && !columnsApart;
   if (copyEachRow) {
     rowCopy.resize(stride);
   } else if (same && !rowsInPlace) {
-    const int32_t top = std::max(0, ay.srcStart);
-    const int32_t bottom = std::min(source.Height(), ay.srcStart + ay.srcCount);
+    const int64_t top = std::max<int64_t>(0, ay.srcStart);
+    const int64_t bottom = std::min<int64_t>(source.Height(), ay.srcStart + ay.srcCount);
     if (top >= bottom) return;
     // Rows written apart from the rows read need no copy; otherwise the rows read are copied.
     const bool apart = ay.destStart + y1 <= top || ay.destStart + y0 >= bottom;
@@ -238,16 +244,16 @@ void CopyRect(TBitmap& dest, const TRect& destRect, const TBitmap& source, const
         snapshot.shrink_to_fit();
         snapshot.resize(bytes);
       }
-      std::memcpy(snapshot.data(), source.ScanLine(top), bytes);
+      std::memcpy(snapshot.data(), source.ScanLine(int32_t(top)), bytes);
       srcBase = snapshot.data();
       rowOffset = top;
     }
   }
 
-  int32_t lastSy = -1;
+  int64_t lastSy = -1;
   const uint8_t* lastSpan = nullptr;
-  for (int32_t j = y0; j < y1; ++j) {
-    const int32_t sy = ay.Map(j);
+  for (int64_t j = y0; j < y1; ++j) {
+    const int64_t sy = ay.Map(j);
     if (sy < 0 || sy >= source.Height()) continue;
     uint8_t* span = spanOf(j);
     if (sy == lastSy) {
@@ -268,6 +274,8 @@ void CopyRect(TBitmap& dest, const TRect& destRect, const TBitmap& source, const
 }
 
 void Draw(TBitmap& dest, int32_t x, int32_t y, const TBitmap& source) {
+  // Right of or below dest nothing shows, and there x + width could pass the 32-bit range.
+  if (x >= dest.Width() || y >= dest.Height()) return;
   CopyRect(dest, Rect(x, y, x + source.Width(), y + source.Height()), source,
            Rect(0, 0, source.Width(), source.Height()));
 }

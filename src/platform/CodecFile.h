@@ -9,11 +9,12 @@
 inline constexpr size_t kMaxPictureFileBytes = size_t(2) << 30;
 
 struct PictureFileBytes {
-  enum class Status { kOk, kCannotOpen, kTooLarge };
-  Status status = Status::kCannotOpen;
+  enum class Status { kOk, kTooLarge };
+  Status status = Status::kTooLarge;
   std::unique_ptr<uint8_t[]> data;  // left uninitialised beyond size
   size_t size = 0;
 };
 
-// Reads a regular file of at most kMaxPictureFileBytes straight into one buffer.
+// Reads a regular file of at most kMaxPictureFileBytes straight into one buffer. Raises
+// ReadableFile's EFOpenError when the file cannot be opened or is not a regular file.
 PictureFileBytes ReadPictureFile(const std::string& path);

@@ -340,10 +340,4 @@ void DecodeDibPixels(const DibPlan& plan, PixelSource& pixels, TBitmap& out, Dib
   }
 }
 
-void DecodeDib(const DibSource& source, TBitmap& out, DibExtras* extras) {
-  DibPlan plan = ParseDib(source);
-  MemoryPixels pixels(source.data + plan.pixelPos, size_t(plan.pixelBytes));
-  DecodeDibPixels(plan, pixels, out, extras);
-}
-
 }  // namespace dib

@@ -116,9 +116,6 @@ size_t RowChunkBytes(const DibPlan& plan);
 void DecodeDibPixels(const DibPlan& plan, PixelSource& pixels, TBitmap& out,
                      DibExtras* extras = nullptr);
 
-// Both steps on a DIB wholly in memory; out changes only when the headers are valid.
-void DecodeDib(const DibSource& source, TBitmap& out, DibExtras* extras = nullptr);
-
 // Little-endian field readers; the caller checks the bounds.
 inline uint16_t Read16(const uint8_t* p) {
   return uint16_t(p[0] | (p[1] << 8));

@@ -28,6 +28,18 @@ TBitmap& TBitmap::operator=(const TBitmap& other) {
   return *this;
 }
 
+TBitmap::TBitmap(TBitmap&& other) noexcept {
+  Swap(other);
+}
+
+TBitmap& TBitmap::operator=(TBitmap&& other) noexcept {
+  // Through a local, so that this bitmap's old pixels go with it rather than to other.
+  TBitmap taken;
+  taken.Swap(other);
+  Swap(taken);
+  return *this;
+}
+
 void TBitmap::Reserve(size_t bytes) {
   if (bytes <= capacity_) return;
   // 64-byte alignment lets the pixel loops use aligned vector loads on row 0.

@@ -23,8 +23,9 @@ class TBitmap {
   TBitmap(int32_t width, int32_t height);
   TBitmap(const TBitmap& other);
   TBitmap& operator=(const TBitmap& other);
-  TBitmap(TBitmap&&) noexcept = default;
-  TBitmap& operator=(TBitmap&&) noexcept = default;
+  // A moved-from bitmap is empty (0 x 0, no memory) and fully usable.
+  TBitmap(TBitmap&& other) noexcept;
+  TBitmap& operator=(TBitmap&& other) noexcept;
   ~TBitmap() = default;
 
   int32_t Width() const { return width_; }

@@ -5,6 +5,7 @@
 #include "platform/CodecFile.h"
 #include "platform/DibReader.h"
 #include "platform/Exceptions.h"
+#include "platform/MemoryBudget.h"
 
 namespace {
 
@@ -131,6 +132,8 @@ IconImage LoadIcoFromMemory(const uint8_t* data, size_t size, TBitmap& out) {
   image.isPng = best.isPng;
   if (best.isPng) {
     if (!PictureSizeAllowed(best.width, best.height)) Invalid();
+    // Whoever decodes the PNG allocates by this size.
+    RequirePictureMemory(best.width, best.height);
     image.pngBytes.assign(reinterpret_cast<const char*>(best.data), best.size);
     image.width = int32_t(best.width);
     image.height = int32_t(best.height);
@@ -143,9 +146,12 @@ IconImage LoadIcoFromMemory(const uint8_t* data, size_t size, TBitmap& out) {
   source.headerPos = 0;
   source.pixelPos = dib::kPixelsAfterTables;
   source.icon = true;
+  const dib::DibPlan plan = dib::ParseDib(source);
+  RequirePictureMemory(plan.width, plan.height);
   TBitmap bitmap;
   dib::DibExtras extras;
-  dib::DecodeDib(source, bitmap, &extras);
+  dib::MemoryPixels pixels(source.data + plan.pixelPos, size_t(plan.pixelBytes));
+  dib::DecodeDibPixels(plan, pixels, bitmap, &extras);
   Composite(bitmap, best, extras);
   image.width = bitmap.Width();
   image.height = bitmap.Height();
@@ -155,7 +161,6 @@ IconImage LoadIcoFromMemory(const uint8_t* data, size_t size, TBitmap& out) {
 
 IconImage LoadIcoFromFile(const std::string& path, TBitmap& out) {
   PictureFileBytes file = ReadPictureFile(path);
-  if (file.status == PictureFileBytes::Status::kCannotOpen) throw EFOpenError(path);
   if (file.status == PictureFileBytes::Status::kTooLarge) Invalid();
   return LoadIcoFromMemory(file.data.get(), file.size, out);
 }

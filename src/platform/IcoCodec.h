@@ -18,7 +18,10 @@ struct IconImage {
 // image is decoded into out (24-bit, pf24bit) as it shows on a white background: its alpha channel
 // blends it over white, or, without alpha, its AND mask makes pixels white (or inverted, as
 // Windows draws them). A PNG image leaves out as it was and comes back as bytes. Raises
-// EInvalidGraphic(kInvalidBitmapMessage) for a damaged icon; out is replaced only on success.
+// EInvalidGraphic(kInvalidBitmapMessage) for a damaged icon, and RequirePictureMemory's
+// EOutOfResources, before allocating, when the chosen image's working copies (a PNG's too) do not
+// fit in the memory budget; out is replaced only on success.
 IconImage LoadIcoFromMemory(const uint8_t* data, size_t size, TBitmap& out);
-// As LoadIcoFromMemory; EFOpenError ("Cannot open file %s") when the file cannot be read.
+// As LoadIcoFromMemory; ReadableFile's EFOpenError when the file cannot be read
+// or is not a regular file (a pipe, a device, a folder), which is refused without waiting.
 IconImage LoadIcoFromFile(const std::string& path, TBitmap& out);

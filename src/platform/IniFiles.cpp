@@ -1,15 +1,14 @@
 #include "platform/IniFiles.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
+#include <algorithm>
 #include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <string_view>
 #include <utility>
 
 #include "platform/Exceptions.h"
+#include "platform/FileRead.h"
 #include "platform/FileWrite.h"
 #include "platform/NumberText.h"
 
@@ -41,8 +40,8 @@ bool SameName(std::string_view a, std::string_view b) {
 
 struct Line {
   enum Kind { kOther, kSection, kEntry };
-  size_t end = 0;   // end of the line's bytes, before its "\n"
-  size_t next = 0;  // start of the following line; equals end when the file ends without "\n"
+  size_t end = 0;   // end of the line's bytes, before its line end
+  size_t next = 0;  // just past its line end; equals end when the file ends without one
   Kind kind = kOther;
   std::string_view name;  // section name or key, blanks dropped
   size_t valueBegin = 0;  // the value, blanks dropped, quotes kept
@@ -76,15 +75,22 @@ void Classify(std::string_view text, size_t begin, Line& line) {
   line.valueEnd = ve;
 }
 
+// A line ends at CR LF, CR or LF. Files from any system read alike, and a run of line ends only
+// adds empty lines, which count for nothing: any run of CR and LF ends a line, as the profile
+// functions have it. A line's own end is kept apart so that a new line goes right after it.
+size_t LineEndLength(std::string_view text, size_t at) {
+  if (at >= text.size()) return 0;
+  return text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n' ? 2 : 1;
+}
+
 // Calls visit(line) for each line in order until it returns false. One pass, linear in the text.
 template <class Visit>
 void ForEachLine(std::string_view text, Visit&& visit) {
   size_t pos = text.starts_with(kUtf8Bom) ? kUtf8Bom.size() : 0;
   while (pos < text.size()) {
     Line line;
-    const void* nl = std::memchr(text.data() + pos, '\n', text.size() - pos);
-    line.end = nl ? size_t(static_cast<const char*>(nl) - text.data()) : text.size();
-    line.next = nl ? line.end + 1 : line.end;
+    line.end = std::min(text.find_first_of("\r\n", pos), text.size());
+    line.next = line.end + LineEndLength(text, line.end);
     Classify(text, pos, line);
     if (!visit(line)) return;
     pos = line.next;
@@ -96,7 +102,7 @@ struct Place {
   bool sectionFound = false;
   std::optional<Line> entry;
   size_t insertAt = 0;           // after the section's last entry line, or after the section line
-  bool insertTerminated = true;  // whether the line before insertAt ends with "\n"
+  bool insertTerminated = true;  // whether the line before insertAt has its line end
 };
 
 Place Locate(std::string_view text, std::string_view section, std::string_view key) {
@@ -145,23 +151,23 @@ std::string_view CutValue(std::string_view v) {
   return v.substr(0, cut);
 }
 
-bool IsRegularFile(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-// The file's bytes for reading; empty when it is missing, not a plain file, unreadable or too
-// large. Checking the type first keeps a FIFO or device from blocking or flooding the read.
+// The file's bytes for reading; empty when it is missing, not a regular file, unreadable or too
+// large.
 std::string LoadForReading(const std::string& path) {
   std::string text;
-  if (!IsRegularFile(path) || !ReadWholeFile(path, text, TIniFile::kMaxFileBytes)) text.clear();
+  if (!ReadWholeFile(path, text, TIniFile::kMaxFileBytes)) text.clear();
   return text;
 }
 
+// The file's own line end, that of its first line; "\n" for a file without any.
 std::string LineEndOf(std::string_view text) {
-  size_t nl = text.find('\n');
-  if (nl == std::string_view::npos) return "\n";
-  return (nl > 0 && text[nl - 1] == '\r') ? "\r\n" : "\n";
+  const size_t at = text.find_first_of("\r\n");
+  if (at == std::string_view::npos) return "\n";
+  return std::string(text.substr(at, LineEndLength(text, at)));
+}
+
+bool EndsWithLineEnd(std::string_view text) {
+  return !text.empty() && (text.back() == '\n' || text.back() == '\r');
 }
 
 bool HasLineBreakOrNul(std::string_view s) {
@@ -197,7 +203,7 @@ std::string WithEntry(const std::string& text, std::string_view section, std::st
     return text.substr(0, place.insertAt) + entry + text.substr(place.insertAt);
   }
   std::string out = text;
-  if (!out.empty() && out != kUtf8Bom && out.back() != '\n') out += eol;
+  if (!out.empty() && out != kUtf8Bom && !EndsWithLineEnd(out)) out += eol;
   out += "[" + std::string(section) + "]" + eol + entry;
   return out;
 }
@@ -265,25 +271,18 @@ void TIniFile::WriteString(const std::string& section, const std::string& key,
   if (!StorableSection(sectionName) || !StorableKey(keyName) || HasLineBreakOrNul(value))
     throw failure;
 
+  // Never rewrite a file whose content could not be kept. Where a link leads and whether the file
+  // may be written is for the saving policy to decide.
   std::string text;
-  std::string target = fileName_;
   struct stat st {};
   if (::stat(fileName_.c_str(), &st) == 0) {
-    // Respect a read-only file, and never rewrite a file whose content could not be kept.
-    if (!S_ISREG(st.st_mode) || ::access(fileName_.c_str(), W_OK) != 0 ||
-        !ReadWholeFile(fileName_, text, kMaxFileBytes))
-      throw failure;
-    // Replace the file a symbolic link points to, not the link.
-    if (char* real = ::realpath(fileName_.c_str(), nullptr)) {
-      target = real;
-      std::free(real);
-    }
+    if (!ReadWholeFile(fileName_, text, kMaxFileBytes)) throw failure;
   } else if (errno != ENOENT) {
     throw failure;
   }
 
   std::string out = WithEntry(text, sectionName, keyName, Encode(value));
-  if (out.size() > kMaxFileBytes || !WriteFileReplacing(target, out)) throw failure;
+  if (out.size() > kMaxFileBytes || !WriteFileReplacing(fileName_, out)) throw failure;
 }
 
 void TIniFile::WriteInteger(const std::string& section, const std::string& key, int32_t value) {

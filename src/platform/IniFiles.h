@@ -7,8 +7,9 @@
 // A settings file read and written with the rules of the Windows profile functions.
 //
 // Reading:
-// - Lines end with "\n"; blanks (space, tab, CR, VT, FF) around section names, keys and values
-//   are dropped, so CRLF and LF files read alike. A UTF-8 byte-order mark at the start is skipped.
+// - Lines end with CR LF, LF or CR alone (any run of CR and LF ends a line), so files from every
+//   system read alike. Blanks (space, tab, VT, FF) around section names, keys and values are
+//   dropped. A UTF-8 byte-order mark at the start is skipped.
 // - "[name]" opens a section (the name runs to the last "]" of the line); "key=value" is an
 //   entry (the key runs to the first "="); a line whose first non-blank is ";" is a comment.
 //   Lines holding a NUL byte, and other lines, are ignored.
@@ -23,14 +24,15 @@
 // Writing replaces the value of the key in place, or adds "key=value" after the last entry of its
 // section (or right after the section line), or appends a new section at the end of the file,
 // creating the file when needed. Every other byte of the file stays as it was. A new line takes the
-// file's line-end style (that of its first line end); a file without any line end gets "\n".
+// file's line-end style (that of its first line end: CR LF, LF or CR); a file without any line end
+// gets "\n".
 // A value that would not read back as written (blanks at either end, or wrapped in quotes) is
-// written in double quotes. The file is replaced as a whole through a temporary file, so a failure
-// never leaves half a file. Every failure raises EIniFileException "Unable to write to <path>"
-// and leaves the file as it was: a folder or file without write permission, an existing file that
-// cannot be read or is larger than kMaxFileBytes (rewriting it would lose its content), a result
-// larger than kMaxFileBytes, and names or values that cannot be stored on one line (CR, LF or
-// NUL in them, an empty or blank name, a key with "=" or starting with ";" or "[").
+// written in double quotes. The file is saved by WriteFileReplacing's policy (links followed, the
+// file's rights kept, never half a file). Every failure raises EIniFileException "Unable to write
+// to <path>" and leaves the file as it was: a folder or file without write permission, an existing
+// file that cannot be read or is larger than kMaxFileBytes (rewriting it would lose its content), a
+// result larger than kMaxFileBytes, and names or values that cannot be stored on one line (CR, LF
+// or NUL in them, an empty or blank name, a key with "=" or starting with ";" or "[").
 //
 // Every call reads the file anew, as the profile functions do, so one object may be kept briefly
 // and still see changes made by others between calls.

@@ -13,7 +13,9 @@
 
 #include "platform/CodecFile.h"
 #include "platform/Exceptions.h"
+#include "platform/FileRead.h"
 #include "platform/FileWrite.h"
+#include "platform/MemoryBudget.h"
 
 // libjpeg reports fatal errors through error_exit, which must not return. Ours longjmps back into
 // the small C-style step function that called libjpeg; those functions hold no objects with
@@ -72,39 +74,64 @@ struct Decoder {
   ErrorTrap trap;
   jpeg_progress_mgr progress;
   JSAMPARRAY cmykRow;  // in libjpeg's image pool; set for CMYK and YCCK files only
+  FILE* input;         // the file read a block at a time, or null to read from memory
 
-  Decoder() : cinfo{}, trap{}, progress{}, cmykRow(nullptr) {}
+  Decoder() : cinfo{}, trap{}, progress{}, cmykRow(nullptr), input(nullptr) {}
   // Safe on a zeroed or half-created object too.
-  ~Decoder() { jpeg_destroy_decompress(&cinfo); }
+  ~Decoder() {
+    jpeg_destroy_decompress(&cinfo);
+    if (input) std::fclose(input);
+  }
   Decoder(const Decoder&) = delete;
   Decoder& operator=(const Decoder&) = delete;
 };
 
-// Steps up to jpeg_start_decompress. Returns 0, or libjpeg's message code.
-int StartDecoding(Decoder* d, const uint8_t* data, size_t size) {
+// Steps up to jpeg_read_header, from d->input or else from memory, with the picture size limits
+// checked. Returns 0, or libjpeg's message code.
+int ReadHeader(Decoder* d, const uint8_t* data, size_t size, long maxMemory) {
   j_decompress_ptr cinfo = &d->cinfo;
   InstallTrap(d->trap);
   cinfo->err = &d->trap.pub;
   if (setjmp(d->trap.jump)) return d->trap.pub.msg_code;
   jpeg_create_decompress(cinfo);
-  cinfo->mem->max_memory_to_use = kJpegMaxMemory;
+  cinfo->mem->max_memory_to_use = maxMemory;
   d->progress.progress_monitor = LimitScans;
   cinfo->progress = &d->progress;
-  jpeg_mem_src(cinfo, data, static_cast<unsigned long>(size));
+  if (d->input)
+    jpeg_stdio_src(cinfo, d->input);
+  else
+    jpeg_mem_src(cinfo, data, static_cast<unsigned long>(size));
   jpeg_read_header(cinfo, TRUE);
   // Before libjpeg allocates anything sized by the picture, and before we do.
   if (!PictureSizeAllowed(cinfo->image_width, cinfo->image_height))
     RaiseJpegError(reinterpret_cast<j_common_ptr>(cinfo), JERR_IMAGE_TOO_BIG);
+  return 0;
+}
+
+// Sets the output, 1/scaleDenom of the picture's size, and has libjpeg work out that size.
+// Returns 0, or libjpeg's message code.
+int PlanOutput(Decoder* d, unsigned scaleDenom) {
+  j_decompress_ptr cinfo = &d->cinfo;
+  if (setjmp(d->trap.jump)) return d->trap.pub.msg_code;
   const bool cmyk = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
   // Straight into the bitmap's blue-green-red rows; libjpeg has no CMYK-to-RGB conversion.
   cinfo->out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
   cinfo->scale_num = 1;
-  cinfo->scale_denom = 1;
+  cinfo->scale_denom = scaleDenom;
   cinfo->do_fancy_upsampling = TRUE;
   cinfo->quantize_colors = FALSE;
   cinfo->buffered_image = FALSE;
+  jpeg_calc_output_dimensions(cinfo);
+  return 0;
+}
+
+// jpeg_start_decompress, where libjpeg allocates its own working memory. Returns 0, or libjpeg's
+// message code.
+int StartDecompress(Decoder* d) {
+  j_decompress_ptr cinfo = &d->cinfo;
+  if (setjmp(d->trap.jump)) return d->trap.pub.msg_code;
   jpeg_start_decompress(cinfo);
-  if (cmyk) {
+  if (cinfo->out_color_space == JCS_CMYK) {
     d->cmykRow = (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE,
                                              cinfo->output_width * 4, 1);
   }
@@ -145,7 +172,7 @@ int ReadRows(Decoder* d, TBitmap* bitmap) {
       for (JDIMENSION i = 0; i < n; ++i) rows[i] = bitmap->ScanLine(int32_t(y + i));
       got = jpeg_read_scanlines(cinfo, rows, n);
     }
-    if (got == 0) break;  // cannot happen with a memory source; never loop forever
+    if (got == 0) break;  // our sources never suspend; never loop forever
   }
   jpeg_finish_decompress(cinfo);
   return 0;
@@ -217,33 +244,65 @@ class SparePicture {
   }
 };
 
-}  // namespace
-
-void LoadJpegFromMemory(const uint8_t* data, size_t size, TBitmap& out) {
-  auto decoder = std::make_unique<Decoder>();
-  if (int code = StartDecoding(decoder.get(), data, size)) throw EJPEG(code);
+// Decodes what ReadHeader began, at 1/scaleDenom of its size, once the picture is known to fit
+// the memory for its use.
+void Decode(Decoder& decoder, unsigned scaleDenom, PictureUse use, TBitmap& out) {
+  if (int code = PlanOutput(&decoder, scaleDenom)) throw EJPEG(code);
+  const int32_t w = int32_t(decoder.cinfo.output_width), h = int32_t(decoder.cinfo.output_height);
+  RequirePictureMemory(w, h, use);
+  if (int code = StartDecompress(&decoder)) throw EJPEG(code);
   // Sized only once the size is known to be within the limits. A decode that succeeds has written
   // every pixel: jpeg_finish_decompress fails (JERR_TOO_LITTLE_DATA) unless every row was read. So
   // only the rows' padding of a reused picture is cleared, that no byte of an earlier picture stays
   // behind; a picture of a new size comes zeroed.
   SparePicture picture;
   TBitmap& bitmap = picture.bitmap;
-  const int32_t w = int32_t(decoder->cinfo.output_width), h = int32_t(decoder->cinfo.output_height);
   const bool sameSize = bitmap.Width() == w && bitmap.Height() == h;
   bitmap.SetSize(w, h);
   const size_t rowBytes = size_t(3) * size_t(w), padding = size_t(bitmap.Stride()) - rowBytes;
   if (sameSize && padding > 0)
     for (int32_t y = 0; y < h; ++y) std::memset(bitmap.ScanLine(y) + rowBytes, 0, padding);
   bitmap.SetPixelFormat(TPixelFormat::pf24bit);
-  if (int code = ReadRows(decoder.get(), &bitmap)) throw EJPEG(code);
+  if (int code = ReadRows(&decoder, &bitmap)) throw EJPEG(code);
   out.Swap(bitmap);  // the replaced picture's memory becomes the spare
+}
+
+// The largest of libjpeg's reduced scales that brings the picture within kJpegPreviewPixels; the
+// smallest when none does.
+unsigned PreviewScale(uint64_t width, uint64_t height) {
+  for (unsigned denom : {1u, 2u, 4u}) {
+    if (((width + denom - 1) / denom) * ((height + denom - 1) / denom) <= kJpegPreviewPixels)
+      return denom;
+  }
+  return 8;
+}
+
+}  // namespace
+
+void LoadJpegFromMemory(const uint8_t* data, size_t size, TBitmap& out) {
+  auto decoder = std::make_unique<Decoder>();
+  if (int code = ReadHeader(decoder.get(), data, size, kJpegMaxMemory)) throw EJPEG(code);
+  Decode(*decoder, 1, PictureUse::kWorking, out);
 }
 
 void LoadJpegFromFile(const std::string& path, TBitmap& out) {
   PictureFileBytes file = ReadPictureFile(path);
-  if (file.status == PictureFileBytes::Status::kCannotOpen) throw EFOpenError(path);
   if (file.status == PictureFileBytes::Status::kTooLarge) throw EJPEG(JERR_IMAGE_TOO_BIG);
   LoadJpegFromMemory(file.data.get(), file.size, out);
+}
+
+void LoadJpegPreviewFromFile(const std::string& path, TBitmap& out) {
+  auto decoder = std::make_unique<Decoder>();
+  {
+    ReadableFile file(path);
+    if (!file.IsOpen()) throw file.OpenError();
+    decoder->input = ::fdopen(file.Fd(), "rb");
+    if (!decoder->input) throw file.OpenError();
+    file.Release();  // closed with the stream
+  }
+  if (int code = ReadHeader(decoder.get(), nullptr, 0, kJpegPreviewMemory)) throw EJPEG(code);
+  Decode(*decoder, PreviewScale(decoder->cinfo.image_width, decoder->cinfo.image_height),
+         PictureUse::kPreview, out);
 }
 
 std::string EncodeJpeg(const TBitmap& bitmap, int quality) {

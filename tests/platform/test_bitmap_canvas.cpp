@@ -51,6 +51,53 @@ TEST(Bitmap, AssignCopiesSizePixelsAndFormatAndReusesMemory) {
   EXPECT_NE(target.Pixel(0, 0), source.Pixel(0, 0));
 }
 
+::testing::AssertionResult IsEmptyWithoutMemory(const TBitmap& b) {
+  if (b.Width() != 0 || b.Height() != 0 || b.Stride() != 0 || b.SizeInBytes() != 0 || b.Bits())
+    return ::testing::AssertionFailure()
+           << b.Width() << " x " << b.Height() << ", stride " << b.Stride() << ", "
+           << (b.Bits() ? "with" : "without") << " memory";
+  return ::testing::AssertionSuccess();
+}
+
+// A moved-from bitmap is an empty one: growing or copying into it allocates anew.
+void ExpectUsableAfterMove(TBitmap& moved) {
+  EXPECT_TRUE(IsEmptyWithoutMemory(moved));
+  const TBitmap small = PatternBitmap(2, 3, 9);
+  moved.Assign(small);
+  EXPECT_TRUE(SamePixels(small, moved));
+  moved = TBitmap();
+  moved.SetWidth(4);
+  EXPECT_EQ(moved.Width(), 4);
+  EXPECT_EQ(moved.SizeInBytes(), 0u);
+  moved.SetHeight(2);
+  EXPECT_TRUE(SamePixels(TBitmap(4, 2), moved));
+}
+
+TEST(Bitmap, MoveConstructionLeavesAnEmptyBitmap) {
+  TBitmap source = PatternBitmap(7, 5);
+  const TBitmap expected = source;
+  const uint8_t* memory = source.Bits();
+  TBitmap target(std::move(source));
+  EXPECT_TRUE(SamePixels(expected, target));
+  EXPECT_EQ(target.Bits(), memory) << "a move copies no pixels";
+  ExpectUsableAfterMove(source);
+}
+
+TEST(Bitmap, MoveAssignmentLeavesAnEmptyBitmap) {
+  TBitmap source = PatternBitmap(7, 5);
+  const TBitmap expected = source;
+  const uint8_t* memory = source.Bits();
+  TBitmap target = PatternBitmap(9, 9, 3);
+  target = std::move(source);
+  EXPECT_TRUE(SamePixels(expected, target));
+  EXPECT_EQ(target.Bits(), memory) << "a move copies no pixels";
+  ExpectUsableAfterMove(source);
+  // Onto itself, a move changes nothing.
+  TBitmap& alias = target;
+  target = std::move(alias);
+  EXPECT_TRUE(SamePixels(expected, target));
+}
+
 TEST(Bitmap, SizeLimitsRaiseAndLeaveTheBitmapAlone) {
   TBitmap b(3, 3);
   EXPECT_THROW(b.SetSize(70000, 1), EOutOfResources);
@@ -247,4 +294,63 @@ TEST(CopyRect, RandomStretchedClippedMirroredAndSameBitmapCopiesFollowTheRules) 
         << ") src (" << s.Left << "," << s.Top << "," << s.Right << "," << s.Bottom << ")"
         << (same ? " same bitmap" : "");
   }
+}
+
+namespace {
+
+constexpr int32_t kMin = INT32_MIN, kMax = INT32_MAX;
+
+// One axis of a copy between 5 x 5 bitmaps with edges near the ends of the 32-bit range: for each
+// destination cell, the source cell it must show, or -1 for none (it keeps its colour).
+struct HugeAxis {
+  const char* name;
+  int32_t d0, d1, s0, s1;
+  int expected[5];
+};
+
+const HugeAxis kHugeAxes[] = {
+    {"small, for comparison", 0, 5, 0, 5, {0, 1, 2, 3, 4}},
+    {"one to one over the whole range", kMin + 1, kMax, kMin + 1, kMax, {0, 1, 2, 3, 4}},
+    {"one to one from INT32_MIN", kMin, kMax, kMin, kMax, {0, 1, 2, 3, 4}},
+    {"mirrored over the whole range", kMax, kMin + 1, kMin + 1, kMax, {-1, -1, -1, -1, -1}},
+    {"mirrored onto the bitmap", 0, kMax, 5, kMin + 6, {4, 3, 2, 1, 0}},
+    {"shrunk from half the range", 0, 5, 0, kMax, {0, -1, -1, -1, -1}},
+    {"stretched over the whole range", kMin + 1, kMax, 0, 5, {2, 2, 2, 2, 2}},
+    {"far right of the bitmap", kMax - 3, kMax, 0, 3, {-1, -1, -1, -1, -1}},
+};
+
+}  // namespace
+
+TEST(CopyRect, EdgesNearTheEndsOfThe32BitRangeCopyTheRightPixelsOrNone) {
+  const TBitmap source = PatternBitmap(5, 5, 11);
+  for (const HugeAxis& cx : kHugeAxes) {
+    for (const HugeAxis& cy : kHugeAxes) {
+      SCOPED_TRACE(std::string("x: ") + cx.name + ", y: " + cy.name);
+      const TRect d = Rect(cx.d0, cy.d0, cx.d1, cy.d1), s = Rect(cx.s0, cy.s0, cx.s1, cy.s1);
+      for (bool same : {false, true}) {
+        TBitmap dest = same ? source : PatternBitmap(5, 5, 12);
+        const TBitmap before = dest;
+        TBitmap expected = dest;
+        for (int y = 0; y < 5; ++y)
+          for (int x = 0; x < 5; ++x)
+            if (cx.expected[x] >= 0 && cy.expected[y] >= 0)
+              expected.SetPixel(x, y, source.Pixel(cx.expected[x], cy.expected[y]));
+        if (same)
+          CopyRect(dest, d, dest, s);
+        else
+          CopyRect(dest, d, source, s);
+        EXPECT_TRUE(SamePixels(expected, dest)) << (same ? "within one bitmap" : "");
+      }
+    }
+  }
+}
+
+TEST(Canvas, DrawFarRightOrBelowChangesNothing) {
+  const TBitmap source = PatternBitmap(3, 3);
+  TBitmap dest = PatternBitmap(4, 4, 5);
+  const TBitmap before = dest;
+  Draw(dest, kMax - 1, 0, source);
+  Draw(dest, 0, kMax - 1, source);
+  Draw(dest, kMin, kMin, source);
+  EXPECT_TRUE(SamePixels(before, dest));
 }

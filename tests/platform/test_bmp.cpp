@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <cctype>
 #include <functional>
 #include <vector>
@@ -13,9 +11,11 @@
 
 namespace {
 
+using testing_support::GiveToUnprivilegedUser;
 using testing_support::MakeBitmap;
 using testing_support::PatternBitmap;
 using testing_support::ReadFileBytes;
+using testing_support::RunAsUnprivilegedUser;
 using testing_support::SamePixels;
 using testing_support::TempDir;
 using testing_support::WriteFileBytes;
@@ -138,39 +138,24 @@ TEST(BmpWrite, NoFolderGivesCreateError) {
   EXPECT_FALSE(std::filesystem::exists(dir.File("missing")));
 }
 
-// Runs the check in a child process as an unprivileged user when this process may write anywhere
-// (root). Returns false when that is not possible.
-bool RunWithoutWriteRights(const std::string& folder, const std::function<bool()>& check) {
-  if (::access(folder.c_str(), W_OK) != 0) return check();
-  if (::geteuid() != 0) return false;
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
-    ::_exit(check() ? 0 : 1);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 2) return false;
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the save did not fail as expected";
-  return true;
-}
-
 TEST(BmpWrite, ReadOnlyFolderGivesCreateErrorAndKeepsTheOldFile) {
   TempDir dir;
   const std::string path = dir.File("picture.bmp");
   const std::string before = EncodeBmp(PatternBitmap(3, 3, 5));
   WriteFileBytes(path, before);
+  GiveToUnprivilegedUser(dir.Path().string());
   ASSERT_EQ(::chmod(dir.Path().c_str(), 0555), 0);
   TBitmap replacement = PatternBitmap(4, 4, 6);
-  bool ran = RunWithoutWriteRights(dir.Path().string(), [&] {
+  // As a user without the right to write into the folder: root could.
+  EXPECT_TRUE(RunAsUnprivilegedUser([&]() -> ::testing::AssertionResult {
     try {
       SaveBmpToFile(replacement, path);
     } catch (const EFCreateError& e) {
-      return e.Message() == "Cannot create file " + path;
+      if (e.Message() == "Cannot create file " + path) return ::testing::AssertionSuccess();
+      return ::testing::AssertionFailure() << e.Message();
     }
-    return false;
-  });
-  if (!ran) GTEST_SKIP() << "cannot take away this user's right to write into the folder";
+    return ::testing::AssertionFailure() << "saved";
+  }));
   EXPECT_EQ(ReadFileBytes(path), before);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1)
       << "a temporary file was left behind";

@@ -11,7 +11,9 @@
 #include "platform/IniFiles.h"
 #include "support/TestSupport.h"
 
+using testing_support::GiveToUnprivilegedUser;
 using testing_support::ReadFileBytes;
+using testing_support::RunAsUnprivilegedUser;
 using testing_support::TempDir;
 using testing_support::WriteFileBytes;
 
@@ -43,6 +45,12 @@ const StringCase kStringCases[] = {
      "Form Left", "1"},
     {"blanks around everything", "  [  S  ]  \n   k   =   v w   \n", "S", "k", "v w"},
     {"tabs and CRLF", "[S]\r\n\tk\t=\tv\t\r\n", "S", "k", "v"},
+    {"CR-only line ends", "[T]\rk=t\r[S]\rx=1\rk=v\r", "S", "k", "v"},
+    {"CR-only without a line end at the end", "[S]\rk=v", "S", "k", "v"},
+    {"mixed line ends", "[S]\r\nx=1\rk=v\n", "S", "k", "v"},
+    {"runs of line ends", "\r\r\n\n[S]\n\r\r\nk=v\r\r", "S", "k", "v"},
+    {"a lone CR ends the value", "[S]\nk=a\rb=c\n", "S", "k", "a"},
+    {"a lone CR starts a new line", "[S]\nk=a\rb=c\n", "S", "b", "c"},
     {"blanks around the asked names", "[S]\nk=v\n", " S ", " k ", "v"},
     {"double quotes keep blanks", "[S]\nk=\" v \"\n", "S", "k", " v "},
     {"single quotes keep blanks", "[S]\nk=' v '\n", "S", "k", " v "},
@@ -211,6 +219,13 @@ const WriteCase kWriteCases[] = {
     {"new section after a line without line end", "[S]\nk=1", "T", "a", "b",
      "[S]\nk=1\n[T]\na=b\n"},
     {"new section in a CRLF file", "[S]\r\nk=1\r\n", "T", "a", "b", "[S]\r\nk=1\r\n[T]\r\na=b\r\n"},
+    {"replace in a CR-only file", "[S]\rk=old\rx=1\r", "S", "k", "new", "[S]\rk=new\rx=1\r"},
+    {"add with the file's CR", "[S]\rk=1\r[T]\r", "S", "y", "2", "[S]\rk=1\ry=2\r[T]\r"},
+    {"new section in a CR-only file", "[S]\rk=1\r", "T", "a", "b", "[S]\rk=1\r[T]\ra=b\r"},
+    {"new section after a CR-only line without line end", "[S]\rk=1", "T", "a", "b",
+     "[S]\rk=1\r[T]\ra=b\r"},
+    {"add right after the entry's own line end", "[S]\r\n\r\nk=1\r\n\r\n[T]\r\n", "S", "y", "2",
+     "[S]\r\n\r\nk=1\r\ny=2\r\n\r\n[T]\r\n"},
     {"byte-order mark kept", "\xEF\xBB\xBF[S]\nk=1\n", "S", "k", "2", "\xEF\xBB\xBF[S]\nk=2\n"},
     {"blanks of the names dropped", "", " S ", " k ", "v", "[S]\nk=v\n"},
     {"value that needs quotes", "[S]\nk=1\n", "S", "k", " v ", "[S]\nk=\" v \"\n"},
@@ -226,6 +241,20 @@ TEST_F(IniFileTest, WritesChangeOnlyTheirOwnLine) {
     EXPECT_EQ(ReadFileBytes(path), c.after);
     EXPECT_EQ(TIniFile(path).ReadString(c.section, c.key, "DEF"), c.value);
   }
+}
+
+// The settings as the program keeps them: read at start, written back at the end. The file's own
+// keys are found, so it keeps one set of them.
+TEST_F(IniFileTest, CrOnlyFileKeepsOneSetOfKeys) {
+  WriteFileBytes(path, "[Configuration]\rForm Left=10\rForm Top=20\r");
+  TIniFile ini(path);
+  const int32_t left = ini.ReadInteger("Configuration", "Form Left", 237);
+  EXPECT_EQ(left, 10);
+  ini.WriteInteger("Configuration", "Form Left", left + 1);
+  ini.WriteInteger("Configuration", "Form Top", ini.ReadInteger("Configuration", "Form Top", 0));
+  EXPECT_EQ(ReadFileBytes(path), "[Configuration]\rForm Left=11\rForm Top=20\r");
+  EXPECT_EQ(ini.ReadSections(), std::vector<std::string>{"Configuration"});
+  EXPECT_EQ(ini.ReadSection("Configuration"), (std::vector<std::string>{"Form Left", "Form Top"}));
 }
 
 TEST_F(IniFileTest, FirstWriteCreatesTheFileInOrder) {
@@ -286,26 +315,35 @@ TEST_F(IniFileTest, RefusesWhatCannotBeStoredOnOneLine) {
   }
 }
 
-// Expects the write to fail with the settings message and the file (if any) to stay as it was.
-void ExpectWriteFails(const std::string& file, const std::string& expectedBytes) {
+// Whether the write fails with the settings message.
+::testing::AssertionResult WriteFails(const std::string& file) {
   try {
     TIniFile(file).WriteString("S", "k", "new");
-    ADD_FAILURE() << "no exception";
+    return ::testing::AssertionFailure() << "no exception";
   } catch (const EIniFileException& e) {
-    EXPECT_EQ(e.Message(), "Unable to write to " + file);
+    if (e.Message() != "Unable to write to " + file)
+      return ::testing::AssertionFailure() << "message: " << e.Message();
   }
+  return ::testing::AssertionSuccess();
+}
+
+// Expects the write to fail with the settings message and the file (if any) to stay as it was.
+void ExpectWriteFails(const std::string& file, const std::string& expectedBytes) {
+  EXPECT_TRUE(WriteFails(file));
   if (!expectedBytes.empty()) {
     EXPECT_EQ(ReadFileBytes(file), expectedBytes);
   }
 }
 
+// The writes below run as an unprivileged user: root may write into read-only files and folders.
 TEST_F(IniFileTest, ReadOnlyFolderFailsAndKeepsTheFile) {
   const std::string before = "[S]\r\nk=old\r\n";
   WriteFileBytes(path, before);
+  GiveToUnprivilegedUser(dir.Path().string());
+  GiveToUnprivilegedUser(path);
   ASSERT_EQ(::chmod(dir.Path().c_str(), 0555), 0);
-  if (::access(dir.Path().c_str(), W_OK) == 0)
-    GTEST_SKIP() << "this user may write into a read-only folder (root), so the write succeeds";
-  ExpectWriteFails(path, before);
+  EXPECT_TRUE(RunAsUnprivilegedUser([&] { return WriteFails(path); }));
+  EXPECT_EQ(ReadFileBytes(path), before);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1)
       << "a temporary file was left behind";
 }
@@ -313,10 +351,14 @@ TEST_F(IniFileTest, ReadOnlyFolderFailsAndKeepsTheFile) {
 TEST_F(IniFileTest, ReadOnlyFileFailsAndKeepsTheFile) {
   const std::string before = "[S]\nk=old\n";
   WriteFileBytes(path, before);
+  // The user owns the folder, so only the file's own rights stand in the way.
+  GiveToUnprivilegedUser(dir.Path().string());
+  GiveToUnprivilegedUser(path);
   ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
-  if (::access(path.c_str(), W_OK) == 0)
-    GTEST_SKIP() << "this user may write into a read-only file (root), so the write succeeds";
-  ExpectWriteFails(path, before);
+  EXPECT_TRUE(RunAsUnprivilegedUser([&] { return WriteFails(path); }));
+  EXPECT_EQ(ReadFileBytes(path), before);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1)
+      << "a temporary file was left behind";
 }
 
 TEST_F(IniFileTest, WriteFailsWhereNoFileCanBe) {

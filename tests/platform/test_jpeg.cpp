@@ -15,6 +15,7 @@
 
 #include "platform/Exceptions.h"
 #include "platform/JpegCodec.h"
+#include "platform/MemoryBudget.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -343,7 +344,15 @@ const Failure kFailures[] = {
      JERR_BAD_PROGRESSION},
 };
 
-class JpegFailure : public ::testing::TestWithParam<Failure> {};
+class JpegFailure : public ::testing::TestWithParam<Failure> {
+ protected:
+  // libjpeg's own refusals are tested here, whatever memory this machine has free: the budget
+  // lets every picture within the size limits through.
+  void SetUp() override {
+    SetAvailableMemorySource([] { return kMemoryCap; });
+  }
+  void TearDown() override { SetAvailableMemorySource({}); }
+};
 
 TEST_P(JpegFailure, RaisesLibjpegsNumberAndLeavesThePictureAlone) {
   const std::string file = GetParam().file();

@@ -1,6 +1,10 @@
 #include "support/TestSupport.h"
 
+#include <grp.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -76,6 +80,95 @@ TempDir::~TempDir() {
   std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
                                std::filesystem::perm_options::add, ec);
   std::filesystem::remove_all(path_, ec);
+}
+
+namespace {
+
+// Exit statuses of a child: the body's verdict, or that the child could not set itself up.
+constexpr int kChildPassed = 0;
+constexpr int kChildFailed = 1;
+constexpr int kChildSetupFailed = 2;
+
+bool DropToUnprivilegedUser() {
+  if (::geteuid() != 0) return true;
+  // Supplementary groups first: root's groups would otherwise keep granting their rights.
+  return ::setgroups(0, nullptr) == 0 && ::setgid(kUnprivilegedId) == 0 &&
+         ::setuid(kUnprivilegedId) == 0 && ::geteuid() == kUnprivilegedId;
+}
+
+::testing::AssertionResult Fork(const ChildBody& body, unsigned seconds, bool unprivileged) {
+  int pipeFds[2];
+  if (::pipe(pipeFds) != 0) return ::testing::AssertionFailure() << "pipe failed";
+  std::fflush(nullptr);  // nothing buffered may be written twice
+  const pid_t pid = ::fork();
+  if (pid < 0) {
+    ::close(pipeFds[0]);
+    ::close(pipeFds[1]);
+    return ::testing::AssertionFailure() << "fork failed";
+  }
+  if (pid == 0) {
+    ::close(pipeFds[0]);
+    ::alarm(seconds);
+    if (unprivileged && !DropToUnprivilegedUser()) ::_exit(kChildSetupFailed);
+    ::testing::AssertionResult result = ::testing::AssertionFailure() << "no result";
+    try {
+      result = body();
+    } catch (const std::exception& e) {
+      result = ::testing::AssertionFailure() << "exception: " << e.what();
+    }
+    const std::string message = result.message();
+    for (size_t done = 0; done < message.size();) {
+      ssize_t n = ::write(pipeFds[1], message.data() + done, message.size() - done);
+      if (n <= 0) break;
+      done += size_t(n);
+    }
+    ::_exit(result ? kChildPassed : kChildFailed);
+  }
+  ::close(pipeFds[1]);
+  std::string message;
+  char buffer[4096];
+  for (;;) {
+    ssize_t n = ::read(pipeFds[0], buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    message.append(buffer, size_t(n));
+  }
+  ::close(pipeFds[0]);
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFSIGNALED(status)) {
+    return ::testing::AssertionFailure()
+           << (WTERMSIG(status) == SIGALRM
+                   ? "the child was still running after " + std::to_string(seconds) + " s"
+                   : "the child died of signal " + std::to_string(WTERMSIG(status)));
+  }
+  if (!WIFEXITED(status)) return ::testing::AssertionFailure() << "the child did not exit";
+  switch (WEXITSTATUS(status)) {
+    case kChildPassed:
+      return ::testing::AssertionSuccess() << message;
+    case kChildSetupFailed:
+      return ::testing::AssertionFailure() << "the child could not become user " << kUnprivilegedId;
+    default:
+      return ::testing::AssertionFailure() << message;
+  }
+}
+
+}  // namespace
+
+::testing::AssertionResult RunInChild(const ChildBody& body, unsigned seconds) {
+  return Fork(body, seconds, false);
+}
+
+::testing::AssertionResult RunAsUnprivilegedUser(const ChildBody& body, unsigned seconds) {
+  return Fork(body, seconds, true);
+}
+
+void GiveToUnprivilegedUser(const std::string& path) {
+  if (::geteuid() != 0) return;
+  if (::lchown(path.c_str(), kUnprivilegedId, kUnprivilegedId) != 0) {
+    ADD_FAILURE() << "cannot give " << path << " to user " << kUnprivilegedId;
+  }
 }
 
 std::string ReadFileBytes(const std::string& path) {

@@ -1,7 +1,10 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <sys/types.h>
+
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "platform/Graphics.h"
@@ -32,6 +35,25 @@ class TempDir {
  private:
   std::filesystem::path path_;
 };
+
+// The unprivileged user and group (nobody, nogroup) whose rights the permission tests run with.
+inline constexpr uid_t kUnprivilegedId = 65534;
+
+// Runs body in a forked child and returns its verdict, which comes back through the child's exit
+// status (and its message through a pipe). An alarm ends the child after `seconds`, so a body that
+// blocks fails the test instead of hanging it. The body must report through its result only: the
+// child's gtest assertions never reach this process.
+using ChildBody = std::function<::testing::AssertionResult()>;
+::testing::AssertionResult RunInChild(const ChildBody& body, unsigned seconds = 60);
+
+// As RunInChild, without the rights of root: when the tests run as root (as in CI, where root may
+// write anywhere), the child first becomes user and group kUnprivilegedId. What the body works on
+// must be reachable by that user; GiveToUnprivilegedUser hands files and folders over.
+::testing::AssertionResult RunAsUnprivilegedUser(const ChildBody& body, unsigned seconds = 60);
+
+// Makes user and group kUnprivilegedId the owners of path, when this process may (as root).
+// Otherwise the tests' own user is unprivileged already and path stays as it is.
+void GiveToUnprivilegedUser(const std::string& path);
 
 std::string ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::string& bytes);

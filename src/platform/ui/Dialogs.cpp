@@ -10,8 +10,7 @@
 #include <QPrinter>
 #include <vector>
 
-#include "platform/BmpCodec.h"
-#include "platform/JpegCodec.h"
+#include "platform/PicturePreview.h"
 #include "platform/SysUtils.h"
 
 namespace {
@@ -37,8 +36,8 @@ std::vector<std::string> SplitBars(const std::string& filter) {
   return parts;
 }
 
-// A small preview of the picture file under the cursor, read with the program's own decoders so
-// that a damaged file costs nothing but an empty preview.
+// A small preview of the picture file under the cursor, read with the program's own decoders at a
+// reduced size, so that a damaged, huge or odd file (a pipe) costs nothing but an empty preview.
 class PreviewLabel : public QLabel {
  public:
   explicit PreviewLabel(QWidget* parent) : QLabel(parent) {
@@ -48,20 +47,8 @@ class PreviewLabel : public QLabel {
   }
   void ShowFile(const QString& path) {
     clear();
-    std::string p = path.toStdString();
-    std::string ext = AnsiLowerCase(ExtractFileExt(p));
     TBitmap picture;
-    try {
-      if (ext == ".bmp")
-        LoadBmpFromFile(p, picture);
-      else if (ext == ".jpg" || ext == ".jpeg")
-        LoadJpegFromFile(p, picture);
-      else
-        return;
-    } catch (...) {
-      return;
-    }
-    if (picture.Empty()) return;
+    if (!LoadPicturePreview(path.toStdString(), picture)) return;
     QImage image(picture.Bits(), picture.Width(), picture.Height(), picture.Stride(),
                  QImage::Format_BGR888);
     setPixmap(QPixmap::fromImage(
