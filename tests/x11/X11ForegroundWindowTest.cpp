@@ -3,6 +3,7 @@
 #include <QProcess>
 #include <QWidget>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "XTestSupport.h"
@@ -64,15 +65,61 @@ TEST_F(X11Foreground, ActiveWindowRectIsItsFrame) {
   EXPECT_GT(rect.Height(), 150);
 }
 
-// Partly off the screen: the full rectangle, not clipped to the screen.
-TEST_F(X11Foreground, WindowPartlyOffScreenKeepsItsFullRectangle) {
+// Partly off the screen: only what lies on the desktop, so the picture holds no part that no
+// monitor shows.
+TEST_F(X11Foreground, WindowPartlyOffScreenIsCutToTheDesktop) {
   xtest::Run("xdotool windowmove --sync " + window_ + " -40 -30");
-  xtest::Pump(100);
+  const TRect frame = Expected(window_);
+  ASSERT_LT(frame.Left, 0);
+  ASSERT_LT(frame.Top, 0);
   TRect rect;
   ASSERT_TRUE(X11Platform().ForegroundWindowRect(rect));
-  EXPECT_EQ(rect, Expected(window_));
-  EXPECT_LT(rect.Left, 0);
-  EXPECT_LT(rect.Top, 0);
+  EXPECT_EQ(rect, (TRect{0, 0, frame.Right, frame.Bottom}));
+}
+
+// A window that draws its own frame (as GTK does) declares the invisible margin around it in
+// _GTK_FRAME_EXTENTS; the capture leaves the margin out.
+TEST(X11ForegroundClientDecorated, MarginsAreLeftOut) {
+  REQUIRE_X11();
+  xtest::OtherClient other;
+  xcb_connection_t* c = other.Connection();
+  auto atom = [&](const char* name) {
+    auto* reply =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr);
+    const xcb_atom_t a = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return a;
+  };
+  const xcb_window_t w = xcb_generate_id(c);
+  const uint32_t white = other.Screen()->white_pixel;
+  xcb_create_window(c, XCB_COPY_FROM_PARENT, w, other.Root(), 300, 200, 240, 160, 0,
+                    XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXEL, &white);
+  const std::string title = "tolvane-csd-" + std::to_string(QCoreApplication::applicationPid());
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                      uint32_t(title.size()), title.data());
+  // No decorations from the window manager: the window draws its own, as client-decorated
+  // windows ask with the Motif hints (flags: decorations; decorations: none).
+  const uint32_t motif[5] = {2, 0, 0, 0, 0};
+  const xcb_atom_t motifAtom = atom("_MOTIF_WM_HINTS");
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, motifAtom, motifAtom, 32, 5, motif);
+  const uint32_t extents[4] = {10, 12, 6, 14};
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, atom("_GTK_FRAME_EXTENTS"), XCB_ATOM_CARDINAL,
+                      32, 4, extents);
+  xcb_map_window(c, w);
+  other.Sync();
+  const std::string id = std::to_string(w);
+  xtest::Run("xdotool search --sync --onlyvisible --name '^" + title + "$'");
+  xtest::Run("xdotool windowactivate --sync " + id);
+  const std::string hex = Hex(w);
+  ASSERT_TRUE(xtest::PumpUntil(
+      [&] { return xtest::Run("xprop -root _NET_ACTIVE_WINDOW").find(hex) != std::string::npos; }));
+  const TRect client = xtest::XwininfoRect(id);
+  TRect rect;
+  const bool found = X11Platform().ForegroundWindowRect(rect);
+  xcb_destroy_window(c, w);
+  other.Sync();
+  ASSERT_TRUE(found);
+  EXPECT_EQ(rect, (TRect{client.Left + 10, client.Top + 6, client.Right - 12, client.Bottom - 14}));
 }
 
 // The window manager updates _NET_ACTIVE_WINDOW after the fact, so it may name a window that has

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/x11/FrameExtents.h"
 #include "platform/x11/XcbUtil.h"
 
 using xcbutil::Wait;
@@ -62,4 +63,27 @@ std::optional<TRect> X11ForegroundWindow::FrameRect(xcb_window_t window) {
   const int32_t border = geometry->border_width;
   return TRect{origin->dst_x - border, origin->dst_y - border,
                origin->dst_x + geometry->width + border, origin->dst_y + geometry->height + border};
+}
+
+std::optional<TRect> X11ForegroundWindow::VisibleRect(xcb_window_t window) {
+  const xcb_atom_t extentsAtom = Atom("_GTK_FRAME_EXTENTS", gtkFrameExtents_);
+  auto property = Wait(xcb_get_property_reply, c_,
+                       xcb_get_property(c_, 0, window, extentsAtom, XCB_ATOM_CARDINAL, 0, 4));
+  std::optional<FrameExtents> extents;
+  if (property && property->type == XCB_ATOM_CARDINAL && property->format == 32) {
+    const auto* values = static_cast<const uint32_t*>(xcb_get_property_value(property.get()));
+    extents = FrameExtentsFrom(
+        {values, size_t(xcb_get_property_value_length(property.get())) / sizeof(uint32_t)});
+  }
+  if (!extents) return FrameRect(window);
+  // Such a window draws its own frame inside its margins; a window manager's frame around it,
+  // if any, adds nothing that shows.
+  auto geometryCookie = xcb_get_geometry(c_, window);
+  auto originCookie = xcb_translate_coordinates(c_, window, root_, 0, 0);
+  auto geometry = Wait(xcb_get_geometry_reply, c_, geometryCookie);
+  auto origin = Wait(xcb_translate_coordinates_reply, c_, originCookie);
+  if (!geometry || !origin) return std::nullopt;
+  const TRect client{origin->dst_x, origin->dst_y, origin->dst_x + geometry->width,
+                     origin->dst_y + geometry->height};
+  return WithoutFrameExtents(client, *extents);
 }

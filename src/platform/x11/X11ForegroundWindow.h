@@ -18,6 +18,10 @@ class X11ForegroundWindow {
   // manager. Root coordinates. Empty when the window no longer exists.
   std::optional<TRect> FrameRect(xcb_window_t window);
 
+  // What of window shows on the screen, in root coordinates: a client-decorated window
+  // (_GTK_FRAME_EXTENTS) less its invisible margins, any other one with its frame (FrameRect).
+  std::optional<TRect> VisibleRect(xcb_window_t window);
+
  private:
   xcb_atom_t Atom(const char* name, xcb_atom_t& cache);
   std::optional<xcb_window_t> WindowProperty(xcb_window_t window, xcb_atom_t property);
@@ -26,4 +30,5 @@ class X11ForegroundWindow {
   xcb_window_t root_;
   xcb_atom_t netActiveWindow_ = XCB_ATOM_NONE;
   xcb_atom_t netSupportingWmCheck_ = XCB_ATOM_NONE;
+  xcb_atom_t gtkFrameExtents_ = XCB_ATOM_NONE;
 };

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/Exceptions.h"
+#include "platform/x11/FrameExtents.h"
 #include "platform/x11/GrabPlan.h"
 #include "platform/x11/XcbUtil.h"
 
@@ -115,9 +116,12 @@ bool X11ScreenPlatform::ForegroundWindowRect(TRect& rect) {
       rect = {0, 0, primary.Width(), primary.Height()};
       return true;
     }
-    if (std::optional<TRect> frame = session->foreground.FrameRect(choice.window)) {
-      rect = {frame->Left - primary.Left, frame->Top - primary.Top, frame->Right - primary.Left,
-              frame->Bottom - primary.Top};
+    if (std::optional<TRect> shown = session->foreground.VisibleRect(choice.window)) {
+      // Parts off the desktop show nothing and are left out.
+      const TPoint root = session->grabber.RootSize();
+      const TRect onDesktop = ClipRect(*shown, {0, 0, root.X, root.Y});
+      rect = {onDesktop.Left - primary.Left, onDesktop.Top - primary.Top,
+              onDesktop.Right - primary.Left, onDesktop.Bottom - primary.Top};
       return true;
     }
   }
