@@ -146,6 +146,7 @@ void TFormRegion::ShowFrozen(const TBitmap& screenBitmap) {
   // selecting, the grabbed screen does show the old frame, but as plain pixels: inverting them
   // again would be a guess about what the grab saw.)
   frameDrawn_ = false;
+  ++pictureVersion_;
   if (!wasShown) {
     Selecting = false;
     leftPressed_ = false;
@@ -158,9 +159,11 @@ void TFormRegion::ShowFrozen(const TBitmap& screenBitmap) {
   showFullScreen();
   raise();
   activateWindow();
+  WakeTimer();
 }
 
 void TFormRegion::Image1MouseMove(int x, int y) {
+  WakeTimer();
   if (!Selecting) {
     AnchorX = x;
     AnchorY = y;
@@ -170,15 +173,18 @@ void TFormRegion::Image1MouseMove(int x, int y) {
     SelectionRect = SelectionBetween(AnchorX, AnchorY, x, y);
     DrawFocusRect(picture_, SelectionRect);
     frameDrawn_ = true;
+    ++pictureVersion_;
     // Only the two outlines changed in the picture; the repaint wipes the live marks as well.
     if (marks_.shown) update(marks_.Area());
     marks_ = {};
+    marksCurrent_ = false;
     RepaintFrame(old);
     RepaintFrame(SelectionRect);
   }
 
   const TPoint screen = ScreenPlatform().ScreenSize();
   const int32_t w = screen.X, h = screen.Y;
+  const int32_t oldX = MagnifierX, oldY = MagnifierY;
   // Both tests run on every move and raise the flag even when the box is already in that corner.
   if (x < w / 4 && y < h / 4) {
     MagnifierX = w - (MagnifierMargin + MagnifierSize);
@@ -192,11 +198,19 @@ void TFormRegion::Image1MouseMove(int x, int y) {
   }
   if (MagnifierMoved) {
     MagnifierMoved = false;
-    RepaintFromPicture();
+    // Only a box that really changed corners leaves its old place: that place, and the label,
+    // are repainted from the picture; the next tick draws the box in its new corner. Repainting
+    // the whole screen here would cost a full-screen paint on every move in those quarters.
+    if (MagnifierX != oldX || MagnifierY != oldY) {
+      update(marks_.Area());
+      marks_ = {};
+      marksCurrent_ = false;
+    }
   }
 }
 
 void TFormRegion::Image1Click() {
+  WakeTimer();
   if (!Selecting) {
     Selecting = true;
     // The selection starts as the empty rectangle at the first corner. It draws no frame, so the
@@ -220,8 +234,25 @@ void TFormRegion::FormKeyDown(int key) {
   if (OnShowMainWindow) OnShowMainWindow();
 }
 
+TFormRegion::MarkInputs TFormRegion::CurrentInputs() const {
+  return {Selecting,  AnchorX,    AnchorY,       SelectionRect,
+          MagnifierX, MagnifierY, MagnifierSize, pictureVersion_};
+}
+
+void TFormRegion::WakeTimer() {
+  if (isVisible() && !Timer1->isActive()) Timer1->start();
+}
+
 void TFormRegion::Timer1Timer() {
   if (!isVisible()) return;
+  // With the pointer still there is nothing new to draw: the timer rests until the next move.
+  const MarkInputs inputs = CurrentInputs();
+  if (marksCurrent_ && inputs == drawnInputs_) {
+    Timer1->stop();
+    return;
+  }
+  drawnInputs_ = inputs;
+  marksCurrent_ = true;
   LiveMarks next;
   next.shown = true;
   next.boxAt = QPoint(MagnifierX, MagnifierY);
@@ -245,6 +276,7 @@ void TFormRegion::Timer1Timer() {
 
 void TFormRegion::RepaintFromPicture() {
   marks_ = {};
+  marksCurrent_ = false;
   update();
 }
 
@@ -320,6 +352,7 @@ void TFormRegion::hideEvent(QHideEvent* event) {
   QWidget::hideEvent(event);
   Timer1->stop();
   marks_ = {};
+  marksCurrent_ = false;
   leftPressed_ = false;
 }
 

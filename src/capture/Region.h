@@ -99,6 +99,23 @@ class TFormRegion : public QWidget {
 
   // The overlay repaints from its picture; the live marks vanish until the next tick.
   void RepaintFromPicture();
+  // Something the marks show may have changed: the timer runs again until they are drawn.
+  void WakeTimer();
+
+  // What the live marks are made from; a tick with the same inputs as the last one has nothing
+  // to draw, and stops the timer until the pointer or the picture changes.
+  struct MarkInputs {
+    bool selecting = false;
+    int32_t anchorX = 0, anchorY = 0;
+    TRect selection{};
+    int32_t boxX = 0, boxY = 0, boxSize = 0;
+    uint64_t pictureVersion = 0;
+    friend bool operator==(const MarkInputs&, const MarkInputs&) = default;
+  };
+  MarkInputs CurrentInputs() const;
+  MarkInputs drawnInputs_;
+  bool marksCurrent_ = false;    // marks_ was made from drawnInputs_
+  uint64_t pictureVersion_ = 0;  // counts the changes to picture_
   void RepaintFrame(const TRect& r);
 
   TBitmap picture_;

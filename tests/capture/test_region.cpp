@@ -9,7 +9,9 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPixmap>
+#include <QRegion>
 #include <QScreen>
 #include <QTimer>
 #include <cstdio>
@@ -448,6 +450,60 @@ TEST_F(RegionRenderTest, TheBoxLeavesItsOldCornerAndReturnsAtTheNextTick) {
   QImage image = Rendered(*form);
   EXPECT_TRUE(BoxShows(image, {290, 190}, frozen, 50, 50, true));
   EXPECT_TRUE(PictureShows(image, QRect(0, 0, 110, 110), frozen));
+}
+
+// Paint events the overlay gets while f runs and the event loop settles.
+template <class F>
+QRegion PaintedDuring(QWidget& w, F f) {
+  struct Recorder : QObject {
+    QRegion painted;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(e)->region();
+      return false;
+    }
+  } recorder;
+  QApplication::processEvents();
+  w.installEventFilter(&recorder);
+  f();
+  QApplication::processEvents();
+  w.removeEventFilter(&recorder);
+  return recorder.painted;
+}
+
+// A move that leaves the box where it is repaints nothing but what changed: not the whole
+// screen, even in the quarters whose rule sends the box to a corner on every move.
+TEST_F(RegionRenderTest, MovesRepaintOnlyWhatChanged) {
+  Show();
+  Move(50, 50);  // the box goes to the bottom-right corner
+  form->Timer1Timer();
+  // The box stayed in its corner: at most the box itself is redrawn (by a tick of the timer,
+  // which may run while the events are handled), never the screen.
+  const QRect box(290, 190, 100, 100);
+  const QRegion still = PaintedDuring(*form, [&] {
+    Move(60, 55);
+    form->Timer1Timer();
+  });
+  EXPECT_FALSE(still.isEmpty()) << "the box shows what is under the pointer now";
+  EXPECT_TRUE(QRegion(box).contains(still.boundingRect())) << "only the box is redrawn";
+  EXPECT_TRUE(BoxShows(Rendered(*form), {290, 190}, frozen, 60, 55, true));
+}
+
+// With the pointer still the timer stops after drawing the marks once, and a move starts it again.
+TEST_F(RegionRenderTest, TheTimerRestsWhileThePointerIsStill) {
+  Show();
+  Move(200, 150);
+  EXPECT_TRUE(form->Timer1->isActive());
+  form->Timer1Timer();  // draws the box
+  EXPECT_TRUE(form->Timer1->isActive());
+  form->Timer1Timer();  // nothing changed
+  EXPECT_FALSE(form->Timer1->isActive());
+  EXPECT_TRUE(BoxShows(Rendered(*form), {10, 10}, frozen, 200, 150, true));
+  Move(201, 150);
+  EXPECT_TRUE(form->Timer1->isActive());
+  form->Timer1Timer();
+  EXPECT_TRUE(BoxShows(Rendered(*form), {10, 10}, frozen, 201, 150, true));
+  Click();
+  EXPECT_TRUE(form->Timer1->isActive()) << "the click starts the size label";
 }
 
 TEST_F(RegionRenderTest, TheMagnifiersCornerCarriesOverToTheNextShowing) {
