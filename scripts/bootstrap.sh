@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config clang-format
   qt6-base-dev libgl-dev libxkbcommon-dev
-  libxcb1-dev libxcb-keysyms1-dev libxcb-shm0-dev libx11-xcb-dev
+  libxcb1-dev libxcb-keysyms1-dev libxcb-shm0-dev libxcb-randr0-dev libx11-xcb-dev
   libjpeg62-turbo-dev libjpeg-turbo-progs
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth openbox xdotool x11-apps x11-utils x11-xserver-utils xdg-utils fonts-dejavu-core python3

@@ -172,6 +172,8 @@ void TForm1::BuildMenus() {
   Item(MenuCaptureRegion, "MenuCaptureRegion", capture, "Region");
   MenuCaptureRegion->SetHint("Capture Region");
   MenuCaptureRegion->SetShortCut(scCtrl | scShift | 'R');
+  Item(MenuCaptureAllScreens, "MenuCaptureAllScreens", capture, "All Screens");
+  MenuCaptureAllScreens->SetHint("Capture All Screens");
 
   Submenu(Image, "Image", MainMenu1, nullptr, "&Image", false);
   QMenu* image = Image->Submenu();
@@ -266,6 +268,7 @@ void TForm1::WireHandlers() {
   MenuCaptureFullScreen->OnClick = capture(&TForm1::MenuCaptureFullScreenClick);
   MenuCaptureActiveWindow->OnClick = capture(&TForm1::MenuCaptureActiveWindowClick);
   MenuCaptureRegion->OnClick = capture(&TForm1::MenuCaptureRegionClick);
+  MenuCaptureAllScreens->OnClick = capture(&TForm1::MenuCaptureAllScreensClick);
 
   MenuResize->OnClick = on(&TForm1::MenuResizeClick);
   RotateHorisontally1->OnClick = on(&TForm1::RotateHorisontally1Click);

@@ -51,7 +51,7 @@ class TForm1 : public QMainWindow {
   std::unique_ptr<TMenuItem> File1, Open, Save, SaveAs, N2, Print, PrintSetup, N1, Exit;
   std::unique_ptr<TMenuItem> Edit1, Undo, N3, Cut, Copy, Paste;
   std::unique_ptr<TMenuItem> Capture, MenuCaptureFullScreen, MenuCaptureActiveWindow,
-      MenuCaptureRegion;
+      MenuCaptureRegion, MenuCaptureAllScreens;
   std::unique_ptr<TMenuItem> Image, MenuResize, N4, Rotate1, RotateHorisontally1, RotateVertically1,
       Rotate90CW1, Rotate90CCW1, MirrorX1, MirrorY1, MirrorXY1, Color1, RemoveColor, BlackWhite,
       InvertColor, ExtraColor, RedMask, GreenMask, BlueMask, AddBrightness, AddDarkness, Blur1,
@@ -113,6 +113,11 @@ class TForm1 : public QMainWindow {
   void MenuCaptureFullScreenClick();
   void MenuCaptureActiveWindowClick();
   void MenuCaptureRegionClick();
+  // The whole desktop, every monitor (Full Screen keeps to the primary one).
+  void MenuCaptureAllScreensClick();
+  // The frame of the captures of a known rectangle: the undo rule, the picture's size, the window
+  // off the screen, the grab, the result shown (or the window back when the grab fails).
+  void CaptureScreenRect(const TRect& screenRect);
   void GrabScreenRect(TBitmap& target, const TRect& screenRect, const TRect& targetRect);
   void ShowCaptureResult();
   void ShowCapturedRegion(int32_t left, int32_t top, int32_t right, int32_t bottom);

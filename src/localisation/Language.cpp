@@ -41,6 +41,8 @@ const std::vector<std::string>& LanguageKeys() {
       "MenuCaptureActiveWindow->Hint",
       "MenuCaptureRegion->Caption",
       "MenuCaptureRegion->Hint",
+      "MenuCaptureAllScreens->Caption",
+      "MenuCaptureAllScreens->Hint",
       "Image->Caption",
       "Rotate1->Caption",
       "RotateHorisontally1->Caption",

@@ -11,8 +11,12 @@ class IScreenPlatform {
  public:
   virtual ~IScreenPlatform() = default;
 
-  // Size of the primary screen in pixels.
+  // Size of the primary screen (monitor) in device pixels; screen coordinates have their origin
+  // at its top-left corner.
   virtual TPoint ScreenSize() = 0;
+  // The whole desktop, every monitor, in screen coordinates (it may start left of or above the
+  // primary screen).
+  virtual TRect DesktopRect() = 0;
 
   // Copies what the screen shows inside ScreenRect onto TargetRect of Target, one to one. Pixels of
   // ScreenRect that lie off the screen come out as one fixed colour (black). Raises Exception when

@@ -38,6 +38,7 @@ const ItemState kMenuStates[] = {
     {"MenuCaptureFullScreen", true, true},
     {"MenuCaptureActiveWindow", true, true},
     {"MenuCaptureRegion", true, true},
+    {"MenuCaptureAllScreens", true, true},
     {"Image", false, true},
     {"Contents", false, true},
     {"About1", true, true},
@@ -47,11 +48,26 @@ const ItemState kMenuStates[] = {
 };
 
 TMenuItem* FindItem(TForm1& f, const std::string& name) {
-  for (TMenuItem* m :
-       {f.Open.get(), f.Save.get(), f.SaveAs.get(), f.Print.get(), f.PrintSetup.get(), f.Exit.get(),
-        f.Undo.get(), f.Cut.get(), f.Copy.get(), f.Paste.get(), f.MenuCaptureFullScreen.get(),
-        f.MenuCaptureActiveWindow.get(), f.MenuCaptureRegion.get(), f.Image.get(), f.Contents.get(),
-        f.About1.get(), f.Language.get(), f.MLangEnglish.get(), f.MLangRussian.get()})
+  for (TMenuItem* m : {f.Open.get(),
+                       f.Save.get(),
+                       f.SaveAs.get(),
+                       f.Print.get(),
+                       f.PrintSetup.get(),
+                       f.Exit.get(),
+                       f.Undo.get(),
+                       f.Cut.get(),
+                       f.Copy.get(),
+                       f.Paste.get(),
+                       f.MenuCaptureFullScreen.get(),
+                       f.MenuCaptureActiveWindow.get(),
+                       f.MenuCaptureRegion.get(),
+                       f.MenuCaptureAllScreens.get(),
+                       f.Image.get(),
+                       f.Contents.get(),
+                       f.About1.get(),
+                       f.Language.get(),
+                       f.MLangEnglish.get(),
+                       f.MLangRussian.get()})
     if (m->Name == name) return m;
   return nullptr;
 }

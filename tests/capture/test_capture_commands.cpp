@@ -41,6 +41,21 @@ TEST_F(FormTest, FullScreenCaptureShowsTheScreenAndLeavesTheStatusBar) {
   EXPECT_GE(FakeScreen().SyncCount, 1) << "the window must be off the screen before the grab";
 }
 
+// Two monitors side by side, the primary one on the right: Full Screen takes the primary
+// monitor, All Screens the whole desktop.
+TEST_F(FormTest, FullScreenTakesThePrimaryMonitorAndAllScreensTheDesktop) {
+  FakeScreen().Screen = PatternBitmap(96, 40, 11);
+  FakeScreen().Primary = Rect(32, 0, 96, 40);
+  form->MenuCaptureFullScreen->Click();
+  EXPECT_TRUE(SamePixels(Crop(FakeScreen().Screen, Rect(32, 0, 96, 40)), Picture()));
+  EXPECT_EQ(form->MenuCaptureAllScreens->ShortCut(), 0) << "no hot key of its own";
+  form->MenuCaptureAllScreens->Click();
+  EXPECT_TRUE(SamePixels(FakeScreen().Screen, Picture()));
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_TRUE(form->Save->Enabled());
+  EXPECT_EQ(FakeScreen().GrabCount, 2);
+}
+
 TEST_F(FormTest, ActiveWindowCaptureTakesTheForegroundRectangleOffScreenPartsBlack) {
   FakeScreen().Foreground = Rect(50, 40, 70, 52);  // reaches past the 64 x 48 screen
   form->MenuCaptureActiveWindow->Click();

@@ -65,7 +65,9 @@ const std::map<std::string, std::vector<std::string>> kMenus = {
     {"menu bar", {"File1", "Edit1", "Capture", "Image", "Help1"}},
     {"File", {"AOpen", "ASave", "ASaveAs", "APrint", "APrintSetup", "AExit"}},
     {"Edit", {"AUndo", "ACut", "ACopy", "APaste"}},
-    {"Capture", {"MenuCaptureFullScreen", "MenuCaptureActiveWindow", "MenuCaptureRegion"}},
+    {"Capture",
+     {"MenuCaptureFullScreen", "MenuCaptureActiveWindow", "MenuCaptureRegion",
+      "MenuCaptureAllScreens"}},
     {"Image", {"MenuResize", "Rotate1", "Color1", "Blur1", "Sharpen1", "Pixelize1", "AddNoise"}},
     {"Rotate",
      {"RotateHorisontally1", "RotateVertically1", "Rotate90CW1", "Rotate90CCW1", "MirrorX1",
@@ -77,10 +79,11 @@ const std::map<std::string, std::vector<std::string>> kMenus = {
     {"Language", {"MLangEnglish", "MLangRussian"}},
 };
 
-TEST(LanguageKeys, AreTheSixtyFiveDistinctTextsOfTheInterface) {
+// The sixty-five texts the interface was designed with, and the two of Capture > All Screens.
+TEST(LanguageKeys, AreTheDistinctTextsOfTheInterface) {
   const auto& keys = LanguageKeys();
-  ASSERT_EQ(keys.size(), 65u);
-  EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()).size(), 65u);
+  ASSERT_EQ(keys.size(), 67u);
+  EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()).size(), 67u);
   EXPECT_EQ(keys.front(), "Form Caption");
   EXPECT_EQ(keys.back(), "AboutBox->Caption");
   for (const std::string& key : keys) {

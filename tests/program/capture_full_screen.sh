@@ -4,7 +4,6 @@
 source "$(dirname "$0")/lib.bash"
 mkdir -p "$work/out"
 start_program
-read -r mx my mw mh < <(frame_rect "$main_window")
 start_logo
 
 # With the main window minimised and xlogo active, the screen shows exactly what the capture will
@@ -22,6 +21,8 @@ pixels screen-part "$work/out/full.bmp" "$work/screen.xwd" 0 0 "$screen_width" "
 # Again with the main window shown and active: the capture takes it off the screen first, so
 # where it stood the picture shows what lies beneath it (nothing but the screen's background,
 # as in the first dump).
+# Where the main window stands (a scaled window may reach past the screen's edge).
+read -r mx my mw mh < <(on_screen $(frame_rect "$main_window"))
 capture_by_key ctrl+shift+f
 save_as "$work/out/shown.bmp"
 pixels screen-part "$work/out/shown.bmp" "$work/screen.xwd" 0 0 "$screen_width" "$screen_height" "$mx" "$my" "$mw" "$mh" ||

@@ -221,6 +221,17 @@ frame_rect() {
   echo "$((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom))"
 }
 
+# The part of the rectangle "x y width height" that lies on the screen, in the same form.
+on_screen() {
+  local x=$1 y=$2 w=$3 h=$4 r b
+  r=$((x + w)) b=$((y + h))
+  ((x < 0)) && x=0
+  ((y < 0)) && y=0
+  ((r > screen_width)) && r=$screen_width
+  ((b > screen_height)) && b=$screen_height
+  echo "$x $y $((r > x ? r - x : 0)) $((b > y ? b - y : 0))"
+}
+
 # A second client's window to capture: xlogo, placed away from the main window (237,118 700x500).
 start_logo() {
   xlogo -title tolvane-test-logo -geometry 200x150+1000+560 >/dev/null 2>&1 &

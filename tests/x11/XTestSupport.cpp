@@ -110,8 +110,9 @@ PrivateXServer::PrivateXServer(int width, int height, int depth)
     : process_(std::make_unique<QProcess>()) {
   const QString screen = QString("%1x%2x%3").arg(width).arg(height).arg(depth);
   // Xvfb writes the display number it picked to descriptor 1, our pipe.
+  // -noreset: settings made by short-lived clients (xrandr) outlive them.
   process_->start("Xvfb", {"-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp",
-                           "+extension", "MIT-SHM"});
+                           "-noreset", "+extension", "MIT-SHM"});
   if (!process_->waitForStarted(5000)) return;
   QByteArray number;
   while (!number.contains('\n') && process_->waitForReadyRead(5000))

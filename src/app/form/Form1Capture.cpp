@@ -63,14 +63,13 @@ static void CaptureSnapshot(TForm1& form) {
   if (!form.OpenPictureDialog1.FileName.empty()) UndoBitmap->Assign(form.ImageDraw->Picture());
 }
 
-void TForm1::MenuCaptureFullScreenClick() {
+void TForm1::CaptureScreenRect(const TRect& r) {
   CaptureSnapshot(*this);
-  TPoint screen = ScreenPlatform().ScreenSize();
-  WorkBitmap->SetWidth(screen.X);
-  WorkBitmap->SetHeight(screen.Y);
+  WorkBitmap->SetWidth(r.Right - r.Left);
+  WorkBitmap->SetHeight(r.Bottom - r.Top);
   HideForGrab(this);
   try {
-    GrabScreenRect(*WorkBitmap, Rect(0, 0, screen.X, screen.Y), Rect(0, 0, screen.X, screen.Y));
+    GrabScreenRect(*WorkBitmap, r, Rect(0, 0, r.Right - r.Left, r.Bottom - r.Top));
   } catch (...) {
     // A failed grab brings the window back with the picture it had.
     BringWindowToFront(this);
@@ -79,21 +78,19 @@ void TForm1::MenuCaptureFullScreenClick() {
   ShowCaptureResult();
 }
 
+void TForm1::MenuCaptureFullScreenClick() {
+  TPoint screen = ScreenPlatform().ScreenSize();
+  CaptureScreenRect(Rect(0, 0, screen.X, screen.Y));
+}
+
+void TForm1::MenuCaptureAllScreensClick() {
+  CaptureScreenRect(ScreenPlatform().DesktopRect());
+}
+
 void TForm1::MenuCaptureActiveWindowClick() {
-  CaptureSnapshot(*this);
   // With no foreground window the rectangle of the previous capture stays.
   ScreenPlatform().ForegroundWindowRect(ActiveWindowRect);
-  const TRect r = ActiveWindowRect;
-  WorkBitmap->SetWidth(r.Right - r.Left);
-  WorkBitmap->SetHeight(r.Bottom - r.Top);
-  HideForGrab(this);
-  try {
-    GrabScreenRect(*WorkBitmap, r, Rect(0, 0, r.Right - r.Left, r.Bottom - r.Top));
-  } catch (...) {
-    BringWindowToFront(this);
-    throw;
-  }
-  ShowCaptureResult();
+  CaptureScreenRect(ActiveWindowRect);
 }
 
 void TForm1::RunCapture(void (TForm1::*capture)()) {

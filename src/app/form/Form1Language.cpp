@@ -63,7 +63,7 @@ class FormTexts : public ILanguageTarget {
                     form.MLangRussian.get()})
       caption(*m);
     for (auto* m : {form.MenuCaptureFullScreen.get(), form.MenuCaptureActiveWindow.get(),
-                    form.MenuCaptureRegion.get()}) {
+                    form.MenuCaptureRegion.get(), form.MenuCaptureAllScreens.get()}) {
       caption(*m);
       hint(*m);
     }

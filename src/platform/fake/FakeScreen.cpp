@@ -11,12 +11,33 @@ IScreenPlatform& ScreenPlatform() {
   return FakeScreen();
 }
 
+namespace {
+TRect PrimaryOf(const FakeScreenPlatform& fake) {
+  const TRect& p = fake.Primary;
+  if (p.Width() > 0 && p.Height() > 0) return p;
+  return {0, 0, fake.Screen.Width(), fake.Screen.Height()};
+}
+}  // namespace
+
+TPoint FakeScreenPlatform::ScreenSize() {
+  const TRect p = PrimaryOf(*this);
+  return {p.Width(), p.Height()};
+}
+
+TRect FakeScreenPlatform::DesktopRect() {
+  const TRect p = PrimaryOf(*this);
+  return {-p.Left, -p.Top, Screen.Width() - p.Left, Screen.Height() - p.Top};
+}
+
 void FakeScreenPlatform::GrabScreenRect(TBitmap& target, const TRect& screenRect,
                                         const TRect& targetRect) {
   ++GrabCount;
   // Off-screen parts come out black, as on the real screen.
   FillRect(target, targetRect, clBlack);
-  CopyRect(target, targetRect, Screen, screenRect);
+  const TRect p = PrimaryOf(*this);
+  CopyRect(target, targetRect, Screen,
+           {screenRect.Left + p.Left, screenRect.Top + p.Top, screenRect.Right + p.Left,
+            screenRect.Bottom + p.Top});
 }
 
 bool FakeScreenPlatform::ForegroundWindowRect(TRect& rect) {
@@ -42,6 +63,7 @@ void FakeScreenPlatform::Press(int id) {
 
 void FakeScreenPlatform::Reset() {
   Screen = TBitmap();
+  Primary = {};
   Foreground = {};
   HasForeground = true;
   TakenKeys.clear();

@@ -17,7 +17,10 @@ class FakeScreenPlatform : public IScreenPlatform {
   int GrabCount = 0;
   int SyncCount = 0;
 
-  TPoint ScreenSize() override { return {Screen.Width(), Screen.Height()}; }
+  // The desktop is Screen; the primary screen is its part Primary (the whole of it when empty).
+  TRect Primary{};
+  TPoint ScreenSize() override;
+  TRect DesktopRect() override;
   void GrabScreenRect(TBitmap& target, const TRect& screenRect, const TRect& targetRect) override;
   bool ForegroundWindowRect(TRect& rect) override;
   void Sync() override { ++SyncCount; }

@@ -8,6 +8,7 @@
 #include "platform/Exceptions.h"
 #include "platform/x11/FrameExtents.h"
 #include "platform/x11/GrabPlan.h"
+#include "platform/x11/X11Monitors.h"
 #include "platform/x11/XcbUtil.h"
 
 namespace {
@@ -31,11 +32,12 @@ const xcb_screen_t* DefaultScreen(xcb_connection_t* c) {
 }
 
 // The primary screen in root coordinates.
-TRect PrimaryRootRect() {
-  QScreen* screen = qGuiApp ? QGuiApplication::primaryScreen() : nullptr;
-  if (!screen) return {};
-  QRect g = screen->geometry();
-  return {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+// The primary monitor in root pixels (device pixels: the toolkit's scale factors play no part),
+// or nothing without an X session.
+TRect PrimaryRootRect(X11Session* session) {
+  if (!session) return {};
+  const TPoint root = session->grabber.RootSize();
+  return QueryMonitors(session->connection, session->screen->root, root).front().rect;
 }
 
 void FillBlack(TBitmap& target, const TRect& r) {
@@ -85,8 +87,16 @@ void X11ScreenPlatform::EndSession() {
 }
 
 TPoint X11ScreenPlatform::ScreenSize() {
-  TRect primary = PrimaryRootRect();
+  TRect primary = PrimaryRootRect(Session());
   return {primary.Width(), primary.Height()};
+}
+
+TRect X11ScreenPlatform::DesktopRect() {
+  X11Session* session = Session();
+  if (!session) return {};
+  const TPoint root = session->grabber.RootSize();
+  const TRect primary = PrimaryRootRect(session);
+  return {-primary.Left, -primary.Top, root.X - primary.Left, root.Y - primary.Top};
 }
 
 void X11ScreenPlatform::GrabScreenRect(TBitmap& target, const TRect& screenRect,
@@ -97,7 +107,7 @@ void X11ScreenPlatform::GrabScreenRect(TBitmap& target, const TRect& screenRect,
     throw Exception("Cannot read the screen: the program does not run on an X11 display" +
                     (platform.empty() ? std::string(".") : " (platform \"" + platform + "\")."));
   }
-  TRect primary = PrimaryRootRect();
+  TRect primary = PrimaryRootRect(session);
   GrabPlan plan = PlanGrab(screenRect, targetRect, {primary.Left, primary.Top},
                            session->grabber.RootSize(), {target.Width(), target.Height()});
   if (plan.fill.Width() <= 0) return;
@@ -110,7 +120,7 @@ void X11ScreenPlatform::GrabScreenRect(TBitmap& target, const TRect& screenRect,
 bool X11ScreenPlatform::ForegroundWindowRect(TRect& rect) {
   X11Session* session = Session();
   if (!session) return false;
-  const TRect primary = PrimaryRootRect();
+  const TRect primary = PrimaryRootRect(session);
   for (const ActiveWindowChoice& choice : ActiveWindowCandidates(session->foreground.Facts())) {
     if (choice.kind == ActiveWindowChoice::Kind::WholeScreen) {
       rect = {0, 0, primary.Width(), primary.Height()};

@@ -22,15 +22,16 @@ struct X11Session {
   X11HotKeys hotKeys;
 };
 
-// The screen seam on an X11 display. Screen coordinates have their origin at the primary
-// screen's top-left corner; the root window's pixels outside it are still readable (other
-// monitors), pixels off the root window come out black.
+// The screen seam on an X11 display. Screen coordinates are root-window pixels with their origin at
+// the primary monitor's top-left corner (RandR's monitors decide which that is); the root window's
+// pixels outside it are still readable (other monitors), pixels off the root window come out black.
 class X11ScreenPlatform final : public IScreenPlatform {
  public:
   X11ScreenPlatform() = default;
   ~X11ScreenPlatform() override = default;
 
   TPoint ScreenSize() override;
+  TRect DesktopRect() override;
   void GrabScreenRect(TBitmap& target, const TRect& screenRect, const TRect& targetRect) override;
   bool ForegroundWindowRect(TRect& rect) override;
   void Sync() override;
