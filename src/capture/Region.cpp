@@ -1,7 +1,7 @@
 #include "capture/Region.h"
 
 #include <QCloseEvent>
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
@@ -10,6 +10,7 @@
 #include <QRegion>
 #include <QScreen>
 #include <QTimer>
+#include <cmath>
 #include <cstring>
 
 #include "platform/Canvas.h"
@@ -151,8 +152,8 @@ void TFormRegion::ShowFrozen(const TBitmap& screenBitmap) {
     Selecting = false;
     leftPressed_ = false;
     lastMove_ = QPoint(-1, -1);
-    // Cover the primary screen from its origin, panels included: overlay coordinates are then
-    // screen coordinates.
+    // Cover the primary screen from its origin, panels included: overlay coordinates (device
+    // pixels, the window's units times its scale) are then screen coordinates.
     if (QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->geometry());
   }
   RepaintFromPicture();
@@ -175,7 +176,7 @@ void TFormRegion::Image1MouseMove(int x, int y) {
     frameDrawn_ = true;
     ++pictureVersion_;
     // Only the two outlines changed in the picture; the repaint wipes the live marks as well.
-    if (marks_.shown) update(marks_.Area());
+    if (marks_.shown) UpdateDevice(marks_.Area());
     marks_ = {};
     marksCurrent_ = false;
     RepaintFrame(old);
@@ -202,7 +203,7 @@ void TFormRegion::Image1MouseMove(int x, int y) {
     // are repainted from the picture; the next tick draws the box in its new corner. Repainting
     // the whole screen here would cost a full-screen paint on every move in those quarters.
     if (MagnifierX != oldX || MagnifierY != oldY) {
-      update(marks_.Area());
+      UpdateDevice(marks_.Area());
       marks_ = {};
       marksCurrent_ = false;
     }
@@ -264,14 +265,17 @@ void TFormRegion::Timer1Timer() {
     SizeLabel = SizeLabelText(SelectionRect);
     next.label = QString::fromStdString(SizeLabel);
     const TPoint at = SizeLabelPlace(SelectionRect);
-    const QFontMetrics metrics(font());
-    next.labelRect = QRect(at.X, at.Y, metrics.horizontalAdvance(next.label), metrics.height());
+    // The text is laid out in the window's units and takes Scale() device pixels a unit.
+    const QFontMetricsF metrics(font());
+    const qreal s = Scale();
+    next.labelRect = QRect(at.X, at.Y, int(std::ceil(metrics.horizontalAdvance(next.label) * s)),
+                           int(std::ceil(metrics.height() * s)));
   }
   // Only the marks' own area is repainted, and only when they changed.
   if (next.SameAs(marks_)) return;
   const QRect dirty = marks_.Area() | next.Area();
   marks_ = std::move(next);
-  update(dirty);
+  UpdateDevice(dirty);
 }
 
 void TFormRegion::RepaintFromPicture() {
@@ -282,36 +286,71 @@ void TFormRegion::RepaintFromPicture() {
 
 void TFormRegion::RepaintFrame(const TRect& r) {
   if (r.Right <= r.Left || r.Bottom <= r.Top) return;
-  update(QRect(r.Left, r.Top, r.Width(), 1));
-  update(QRect(r.Left, r.Bottom - 1, r.Width(), 1));
-  update(QRect(r.Left, r.Top, 1, r.Height()));
-  update(QRect(r.Right - 1, r.Top, 1, r.Height()));
+  UpdateDevice(QRect(r.Left, r.Top, r.Width(), 1));
+  UpdateDevice(QRect(r.Left, r.Bottom - 1, r.Width(), 1));
+  UpdateDevice(QRect(r.Left, r.Top, 1, r.Height()));
+  UpdateDevice(QRect(r.Right - 1, r.Top, 1, r.Height()));
+}
+
+qreal TFormRegion::Scale() const {
+  const qreal s = devicePixelRatioF();
+  return s > 0 ? s : 1.0;
+}
+
+QRect TFormRegion::ToUnits(const QRect& device) const {
+  const qreal s = Scale();
+  return QRectF(device.x() / s, device.y() / s, device.width() / s, device.height() / s)
+      .toAlignedRect();
+}
+
+QPoint TFormRegion::ToDevice(const QPointF& units) const {
+  const qreal s = Scale();
+  return {int(std::floor(units.x() * s)), int(std::floor(units.y() * s))};
+}
+
+void TFormRegion::UpdateDevice(const QRect& device) {
+  if (!device.isEmpty()) update(ToUnits(device));
 }
 
 void TFormRegion::paintEvent(QPaintEvent* event) {
+  // The picture and the marks are in device pixels; drawn with the window's scale as their
+  // pixel ratio, each of their pixels lands on one pixel of the screen, unscaled and unblurred.
   QPainter painter(this);
+  const qreal s = Scale();
   const QRect area = event->rect();
+  const QRect areaDevice =
+      QRectF(area.x() * s, area.y() * s, area.width() * s, area.height() * s).toAlignedRect();
   const QRect pictureRect(0, 0, picture_.Width(), picture_.Height());
-  const QRect shown = area & pictureRect;
-  if (!shown.isEmpty()) painter.drawImage(shown.topLeft(), RowsImage(picture_), shown);
+  const QRect shown = areaDevice & pictureRect;
+  if (!shown.isEmpty()) {
+    QImage image = RowsImage(picture_);
+    image.setDevicePixelRatio(s);
+    painter.drawImage(QRectF(shown.x() / s, shown.y() / s, shown.width() / s, shown.height() / s),
+                      image, QRectF(shown));
+  }
   // Only a window larger than the frozen screen has parts the picture does not reach.
-  for (const QRect& rest : QRegion(area).subtracted(QRegion(pictureRect)))
+  for (const QRect& rest : QRegion(area).subtracted(QRegion(ToUnits(pictureRect))))
     painter.fillRect(rest, palette().color(QPalette::Button));
 
   // The live marks go over the picture, never into it.
   if (!marks_.shown) return;
-  if (!marks_.box.Empty()) painter.drawImage(marks_.boxAt, RowsImage(marks_.box));
+  if (!marks_.box.Empty()) {
+    QImage box = RowsImage(marks_.box);
+    box.setDevicePixelRatio(s);
+    painter.drawImage(QPointF(marks_.boxAt.x() / s, marks_.boxAt.y() / s), box);
+  }
   if (!marks_.label.isEmpty()) {
-    painter.fillRect(marks_.labelRect, Qt::white);
+    const QRectF label(marks_.labelRect.x() / s, marks_.labelRect.y() / s,
+                       marks_.labelRect.width() / s, marks_.labelRect.height() / s);
+    painter.fillRect(label, Qt::white);
     painter.setPen(palette().color(QPalette::WindowText));
     painter.setFont(font());
-    painter.drawText(marks_.labelRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                     marks_.label);
+    painter.drawText(label, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, marks_.label);
   }
 }
 
 void TFormRegion::mouseMoveEvent(QMouseEvent* event) {
-  const QPoint p = event->position().toPoint();
+  const QPoint p = ToDevice(event->position());
   lastMove_ = p;
   RunGuarded([&] { Image1MouseMove(p.x(), p.y()); });
 }
@@ -324,8 +363,8 @@ void TFormRegion::mousePressEvent(QMouseEvent* event) {
 void TFormRegion::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton || !leftPressed_) return;
   leftPressed_ = false;
-  const QPoint p = event->position().toPoint();
-  if (!rect().contains(p)) return;
+  if (!rect().contains(event->position().toPoint())) return;
+  const QPoint p = ToDevice(event->position());
   RunGuarded([&] {
     // The anchor must be the release point even when no move was reported there (the pointer
     // did not move since the overlay appeared, or moves were merged).

@@ -99,6 +99,12 @@ class TFormRegion : public QWidget {
 
   // The overlay repaints from its picture; the live marks vanish until the next tick.
   void RepaintFromPicture();
+  // The overlay's own coordinates are device pixels, those of its picture; Qt places, paints and
+  // reports the pointer in its scaled units, Scale() device pixels each.
+  qreal Scale() const;
+  QRect ToUnits(const QRect& device) const;  // rounded outward
+  QPoint ToDevice(const QPointF& units) const;
+  void UpdateDevice(const QRect& device);
   // Something the marks show may have changed: the timer runs again until they are drawn.
   void WakeTimer();
 

@@ -478,7 +478,9 @@ TEST_F(RegionRenderTest, MovesRepaintOnlyWhatChanged) {
   form->Timer1Timer();
   // The box stayed in its corner: at most the box itself is redrawn (by a tick of the timer,
   // which may run while the events are handled), never the screen.
-  const QRect box(290, 190, 100, 100);
+  // Paint events speak in the window's units: device pixels over its scale.
+  const qreal s = form->devicePixelRatioF();
+  const QRect box = QRectF(290 / s, 190 / s, 100 / s, 100 / s).toAlignedRect();
   const QRegion still = PaintedDuring(*form, [&] {
     Move(60, 55);
     form->Timer1Timer();
