@@ -105,7 +105,8 @@ TForm1::TForm1() {
   ScrollBox1->viewport()->setAutoFillBackground(true);
   ImageDraw = new TImage(ScrollBox1->viewport());
   ImageDraw->setObjectName("ImageDraw");
-  ImageDraw->resize(688, 401);
+  ImageDraw->SetWidth(688);
+  ImageDraw->SetHeight(401);
   ScrollBox1->SetContent(ImageDraw);
   // The wheel belongs to the window wherever the pointer is over the view.
   ScrollBox1->viewport()->installEventFilter(this);

@@ -4,8 +4,10 @@
 
 #include "platform/Graphics.h"
 
-// An image control: shows its own bitmap unscaled from its top-left corner. The control's size is
-// set apart from the picture's. Drawing on the picture goes through Picture() and then Changed().
+// An image control: shows its own bitmap unscaled from its top-left corner, one picture pixel on
+// one device pixel whatever scale the toolkit gives the window. Its size and pointer positions are
+// in device pixels too; the control's size is set apart from the picture's. Drawing on the
+// picture goes through Picture() and then Changed().
 class TImage : public QWidget {
   Q_OBJECT
  public:
@@ -16,10 +18,10 @@ class TImage : public QWidget {
   // Repaints after the picture was drawn on.
   void Changed();
 
-  int Width() const { return width(); }
-  int Height() const { return height(); }
-  void SetWidth(int w) { resize(w, height()); }
-  void SetHeight(int h) { resize(width(), h); }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  void SetWidth(int w);
+  void SetHeight(int h);
 
   // Pointer moves in the control's own coordinates.
   std::function<void(int x, int y)> OnMouseMove;
@@ -29,5 +31,8 @@ class TImage : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
 
  private:
+  qreal Scale() const;
+  void ApplySize();
   TBitmap picture_;
+  int width_ = 0, height_ = 0;  // device pixels
 };

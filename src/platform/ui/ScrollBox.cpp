@@ -3,6 +3,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cmath>
 
 static QScrollBar* BarOf(QAbstractScrollArea* box, Qt::Orientation o) {
   return o == Qt::Horizontal ? box->horizontalScrollBar() : box->verticalScrollBar();
@@ -28,7 +29,14 @@ void TScrollBox::SetContent(QWidget* content) {
 }
 
 int TScrollBox::TControlScrollBar::Visible() const {
-  return orientation_ == Qt::Horizontal ? box_->viewport()->width() : box_->viewport()->height();
+  const int units =
+      orientation_ == Qt::Horizontal ? box_->viewport()->width() : box_->viewport()->height();
+  return int(std::floor(units * box_->Scale()));
+}
+
+qreal TScrollBox::Scale() const {
+  const qreal s = devicePixelRatioF();
+  return s > 0 ? s : 1.0;
 }
 
 void TScrollBox::TControlScrollBar::SetRange(int range) {
@@ -65,7 +73,10 @@ void TScrollBox::UpdateBars() {
 }
 
 void TScrollBox::PlaceContent() {
-  if (content_) content_->move(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
+  const qreal s = Scale();
+  if (content_)
+    content_->move(-int(std::lround(horizontalScrollBar()->value() / s)),
+                   -int(std::lround(verticalScrollBar()->value() / s)));
 }
 
 void TScrollBox::resizeEvent(QResizeEvent* event) {

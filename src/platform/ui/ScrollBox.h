@@ -2,8 +2,10 @@
 #include <QAbstractScrollArea>
 
 // A scroll box with explicit ranges: a bar's range is the size of the content along it, set by the
-// program, never worked out from the children. The bar's position runs from 0 to range less the
-// visible size; the bar shows only while the range exceeds the visible size.
+// program, never worked out from the children. Ranges, positions and visible sizes are device
+// pixels, as the pictures it scrolls are; only the box knows the toolkit's scale. The bar's
+// position runs from 0 to range less the visible size; the bar shows only while the range exceeds
+// the visible size.
 class TScrollBox : public QAbstractScrollArea {
   Q_OBJECT
  public:
@@ -40,6 +42,7 @@ class TScrollBox : public QAbstractScrollArea {
  private:
   void UpdateBars();
   void PlaceContent();
+  qreal Scale() const;
   TControlScrollBar horz_, vert_;
   QWidget* content_ = nullptr;
 };
