@@ -30,6 +30,29 @@ TEST(X11Monitors, ArrangedPrimaryFirstCutToTheRootEmptyOnesDropped) {
   for (const Case& c : cases) EXPECT_EQ(ArrangeMonitors(c.reported, root), c.arranged) << c.what;
 }
 
+TEST(X11Monitors, PartsNoMonitorShows) {
+  // Two monitors of different heights side by side, a third lower down on the right.
+  const std::vector<X11Monitor> monitors = {
+      {{0, 0, 100, 80}, true}, {{100, 0, 200, 60}, false}, {{200, 40, 300, 100}, false}};
+  auto area = [](const std::vector<TRect>& parts) {
+    int64_t sum = 0;
+    for (const TRect& p : parts) sum += int64_t(p.Width()) * p.Height();
+    return sum;
+  };
+  // Everything: below the short middle monitor, and above and below the others.
+  const std::vector<TRect> all = UncoveredParts({0, 0, 300, 100}, monitors);
+  EXPECT_EQ(area(all), 300 * 100 - (100 * 80 + 100 * 60 + 100 * 60));
+  for (const TRect& p : all)
+    for (const X11Monitor& m : monitors)
+      EXPECT_TRUE(p.Right <= m.rect.Left || p.Left >= m.rect.Right || p.Bottom <= m.rect.Top ||
+                  p.Top >= m.rect.Bottom)
+          << "a part overlaps a monitor";
+  // A window wholly on one monitor has no such part; one across the gap has exactly the gap.
+  EXPECT_TRUE(UncoveredParts({10, 10, 90, 70}, monitors).empty());
+  EXPECT_EQ(UncoveredParts({90, 50, 110, 70}, monitors), (std::vector<TRect>{{100, 60, 110, 70}}));
+  EXPECT_EQ(UncoveredParts({0, 0, 10, 10}, {}), (std::vector<TRect>{{0, 0, 10, 10}}));
+}
+
 // Three monitors made with xrandr on an X server of this test's own; the primary one does not
 // start at the root's origin, and they differ in height.
 TEST(X11Monitors, QueriedFromRandR) {

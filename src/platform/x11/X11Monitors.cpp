@@ -23,6 +23,33 @@ std::vector<X11Monitor> ArrangeMonitors(std::vector<X11Monitor> reported, TPoint
   return monitors;
 }
 
+std::vector<TRect> UncoveredParts(const TRect& r, const std::vector<X11Monitor>& monitors) {
+  // Cut r along every monitor edge inside it; each cell of that grid is either wholly covered by
+  // some monitor or wholly uncovered. Few monitors make few cells.
+  std::vector<int32_t> xs{r.Left, r.Right}, ys{r.Top, r.Bottom};
+  for (const X11Monitor& m : monitors) {
+    for (int32_t x : {m.rect.Left, m.rect.Right})
+      if (x > r.Left && x < r.Right) xs.push_back(x);
+    for (int32_t y : {m.rect.Top, m.rect.Bottom})
+      if (y > r.Top && y < r.Bottom) ys.push_back(y);
+  }
+  for (auto* edges : {&xs, &ys}) {
+    std::sort(edges->begin(), edges->end());
+    edges->erase(std::unique(edges->begin(), edges->end()), edges->end());
+  }
+  std::vector<TRect> parts;
+  for (size_t j = 0; j + 1 < ys.size(); ++j)
+    for (size_t i = 0; i + 1 < xs.size(); ++i) {
+      const TRect cell{xs[i], ys[j], xs[i + 1], ys[j + 1]};
+      const bool covered = std::any_of(monitors.begin(), monitors.end(), [&](const X11Monitor& m) {
+        return m.rect.Left <= cell.Left && cell.Right <= m.rect.Right && m.rect.Top <= cell.Top &&
+               cell.Bottom <= m.rect.Bottom;
+      });
+      if (!covered && cell.Width() > 0 && cell.Height() > 0) parts.push_back(cell);
+    }
+  return parts;
+}
+
 std::vector<X11Monitor> QueryMonitors(xcb_connection_t* c, xcb_window_t root, TPoint rootSize) {
   std::vector<X11Monitor> reported;
   const xcb_query_extension_reply_t* randr = xcb_get_extension_data(c, &xcb_randr_id);

@@ -112,9 +112,19 @@ void X11ScreenPlatform::GrabScreenRect(TBitmap& target, const TRect& screenRect,
                            session->grabber.RootSize(), {target.Width(), target.Height()});
   if (plan.fill.Width() <= 0) return;
   if (!plan.ReadsEverything()) FillBlack(target, plan.fill);
-  if (plan.read.Width() > 0)
+  if (plan.read.Width() > 0) {
     session->grabber.Read(plan.read, target.ScanLine(plan.readAt.Y) + 3 * size_t(plan.readAt.X),
                           size_t(target.Stride()));
+    // The root window's pixels that no monitor shows are nobody's picture: black, like the parts
+    // off the root.
+    const std::vector<X11Monitor> monitors =
+        QueryMonitors(session->connection, session->screen->root, session->grabber.RootSize());
+    for (const TRect& part : UncoveredParts(plan.read, monitors))
+      FillBlack(target, {part.Left - plan.read.Left + plan.readAt.X,
+                         part.Top - plan.read.Top + plan.readAt.Y,
+                         part.Right - plan.read.Left + plan.readAt.X,
+                         part.Bottom - plan.read.Top + plan.readAt.Y});
+  }
 }
 
 bool X11ScreenPlatform::ForegroundWindowRect(TRect& rect) {
