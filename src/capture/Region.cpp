@@ -137,8 +137,9 @@ TRegionState TFormRegion::State() const {
   return Selecting ? TRegionState::Selecting : TRegionState::Choosing;
 }
 
-void TFormRegion::ShowFrozen(const TBitmap& screenBitmap) {
+void TFormRegion::ShowFrozen(const TBitmap& screenBitmap, std::vector<TRect> monitors) {
   const bool wasShown = isVisible();
+  monitors_ = std::move(monitors);
   // The picture takes the frozen screen's size, so its pixels are screen pixels whatever size the
   // window manager gives the window.
   picture_.Assign(screenBitmap);
@@ -152,12 +153,26 @@ void TFormRegion::ShowFrozen(const TBitmap& screenBitmap) {
     Selecting = false;
     leftPressed_ = false;
     lastMove_ = QPoint(-1, -1);
-    // Cover the primary screen from its origin, panels included: overlay coordinates (device
-    // pixels, the window's units times its scale) are then screen coordinates.
-    if (QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->geometry());
   }
   RepaintFromPicture();
-  showFullScreen();
+  QScreen* screen = QGuiApplication::primaryScreen();
+  if (monitors_.size() > 1 && screen) {
+    // A full-screen window covers one monitor only. Left to itself, outside the window manager,
+    // the overlay covers the whole desktop from its origin, every monitor and panel; overlay
+    // coordinates (device pixels, the window's units times its scale) are then the picture's.
+    if (!wasShown) {
+      setWindowFlag(Qt::X11BypassWindowManagerHint, true);
+      setGeometry(screen->virtualGeometry());
+    }
+    show();
+  } else {
+    // Cover the primary screen from its origin, panels included.
+    if (!wasShown) {
+      setWindowFlag(Qt::X11BypassWindowManagerHint, false);
+      if (screen) setGeometry(screen->geometry());
+    }
+    showFullScreen();
+  }
   raise();
   activateWindow();
   WakeTimer();
@@ -183,18 +198,28 @@ void TFormRegion::Image1MouseMove(int x, int y) {
     RepaintFrame(SelectionRect);
   }
 
-  const TPoint screen = ScreenPlatform().ScreenSize();
-  const int32_t w = screen.X, h = screen.Y;
+  // The quarters are those of the monitor under the pointer, so the box never lands on another
+  // monitor; on a monitor that does not hold the box yet, it starts in the top-left corner.
+  const TRect m = MonitorAt(x, y);
+  const int32_t w = m.Width(), h = m.Height(), mx = x - m.Left, my = y - m.Top;
   const int32_t oldX = MagnifierX, oldY = MagnifierY;
-  // Both tests run on every move and raise the flag even when the box is already in that corner.
-  if (x < w / 4 && y < h / 4) {
-    MagnifierX = w - (MagnifierMargin + MagnifierSize);
-    MagnifierY = h - (MagnifierMargin + MagnifierSize);
+  const bool boxElsewhere = MagnifierX < m.Left || MagnifierY < m.Top ||
+                            MagnifierX + MagnifierSize > m.Right ||
+                            MagnifierY + MagnifierSize > m.Bottom;
+  if (monitors_.size() > 1 && boxElsewhere) {
+    MagnifierX = m.Left + MagnifierMargin;
+    MagnifierY = m.Top + MagnifierMargin;
     MagnifierMoved = true;
   }
-  if (x > w / 4 && y > (3 * h) / 4) {
-    MagnifierX = MagnifierMargin;
-    MagnifierY = MagnifierMargin;
+  // Both tests run on every move and raise the flag even when the box is already in that corner.
+  if (mx < w / 4 && my < h / 4) {
+    MagnifierX = m.Left + w - (MagnifierMargin + MagnifierSize);
+    MagnifierY = m.Top + h - (MagnifierMargin + MagnifierSize);
+    MagnifierMoved = true;
+  }
+  if (mx > w / 4 && my > (3 * h) / 4) {
+    MagnifierX = m.Left + MagnifierMargin;
+    MagnifierY = m.Top + MagnifierMargin;
     MagnifierMoved = true;
   }
   if (MagnifierMoved) {
@@ -233,6 +258,14 @@ void TFormRegion::FormKeyDown(int key) {
   hide();
   Selecting = false;
   if (OnShowMainWindow) OnShowMainWindow();
+}
+
+TRect TFormRegion::MonitorAt(int32_t x, int32_t y) const {
+  for (const TRect& m : monitors_)
+    if (x >= m.Left && x < m.Right && y >= m.Top && y < m.Bottom) return m;
+  if (!monitors_.empty()) return monitors_.front();
+  const TPoint screen = ScreenPlatform().ScreenSize();
+  return {0, 0, screen.X, screen.Y};
 }
 
 TFormRegion::MarkInputs TFormRegion::CurrentInputs() const {

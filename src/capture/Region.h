@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/Graphics.h"
 #include "platform/Types.h"
@@ -58,7 +59,11 @@ class TFormRegion : public QWidget {
 
   // Shows the overlay over the primary screen with screenBitmap as its picture. Called while the
   // overlay is already shown, the new picture replaces the old and the selection state carries on.
-  void ShowFrozen(const TBitmap& screenBitmap);
+  //
+  // monitors are the monitors' rectangles in the picture's coordinates; with more than one, the
+  // overlay spans the whole desktop, and the magnifier keeps to the monitor under the pointer.
+  // Empty: the picture is one screen of ScreenPlatform().ScreenSize().
+  void ShowFrozen(const TBitmap& screenBitmap, std::vector<TRect> monitors = {});
 
   void FormKeyDown(int key);
   void Image1MouseMove(int x, int y);
@@ -124,7 +129,11 @@ class TFormRegion : public QWidget {
   uint64_t pictureVersion_ = 0;  // counts the changes to picture_
   void RepaintFrame(const TRect& r);
 
+  // The monitor whose quarters rule the magnifier for a pointer at (x, y).
+  TRect MonitorAt(int32_t x, int32_t y) const;
+
   TBitmap picture_;
+  std::vector<TRect> monitors_;
   // Whether SelectionRect's frame is in the current picture, so that moving the frame never
   // inverts pixels of a picture that holds no frame.
   bool frameDrawn_ = false;

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/Graphics.h"
 #include "platform/Types.h"
@@ -17,6 +18,8 @@ class IScreenPlatform {
   // The whole desktop, every monitor, in screen coordinates (it may start left of or above the
   // primary screen).
   virtual TRect DesktopRect() = 0;
+  // Every monitor, in screen coordinates, the primary one first.
+  virtual std::vector<TRect> MonitorRects() = 0;
 
   // Copies what the screen shows inside ScreenRect onto TargetRect of Target, one to one. Pixels of
   // ScreenRect that lie off the screen come out as one fixed colour (black). Raises Exception when

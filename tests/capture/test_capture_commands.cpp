@@ -56,6 +56,29 @@ TEST_F(FormTest, FullScreenTakesThePrimaryMonitorAndAllScreensTheDesktop) {
   EXPECT_EQ(FakeScreen().GrabCount, 2);
 }
 
+// The region overlay freezes the whole desktop: a rectangle across both monitors, left of the
+// primary one, is exactly that part of the desktop.
+TEST(RegionThroughTheWindow, ARegionAcrossMonitorsComesFromOneFrozenDesktop) {
+  FakeScreen().Reset();
+  FakeScreen().Screen = PatternBitmap(96, 40, 12);
+  FakeScreen().Primary = Rect(32, 0, 96, 40);
+  FakeScreen().Others = {Rect(0, 0, 32, 30)};
+  CreatePictureObjects();
+  SetMessageBoxHook([](TMessageKind, const std::string&, const std::string&) {});
+  StartProgram();
+  Form1->MenuCaptureRegion->Click();
+  ASSERT_TRUE(FormRegion->isVisible());
+  EXPECT_TRUE(SamePixels(FakeScreen().Screen, FormRegion->Image1Picture()));
+  FormRegion->Image1MouseMove(5, 5);
+  FormRegion->Image1Click();
+  FormRegion->Image1MouseMove(50, 20);
+  FormRegion->Image1Click();
+  EXPECT_TRUE(
+      SamePixels(Crop(FakeScreen().Screen, Rect(5, 5, 50, 20)), Form1->ImageDraw->Picture()));
+  StopProgram();
+  SetMessageBoxHook(nullptr);
+}
+
 TEST_F(FormTest, ActiveWindowCaptureTakesTheForegroundRectangleOffScreenPartsBlack) {
   FakeScreen().Foreground = Rect(50, 40, 70, 52);  // reaches past the 64 x 48 screen
   form->MenuCaptureActiveWindow->Click();

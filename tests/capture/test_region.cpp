@@ -392,6 +392,30 @@ TEST_F(RegionOverlayTest, MagnifierCornerRulesOnA1024x768Screen) {
   EXPECT_EQ(MagnifierY, 658);
 }
 
+// Two monitors of different sizes: the quarters that send the box to a corner are those of the
+// monitor under the pointer, and the box never stays on a monitor the pointer has left.
+TEST_F(RegionOverlayTest, TheMagnifierKeepsToTheMonitorUnderThePointer) {
+  SetScreen(800, 350);
+  form->ShowFrozen(frozen, {{0, 0, 400, 300}, {400, 50, 800, 350}});
+  struct Step {
+    QPoint to;
+    int32_t x, y;
+  };
+  const Step steps[] = {
+      {{420, 60}, 690, 240},  // the second monitor's top-left quarter: its bottom-right corner
+      {{200, 150}, 10, 10},   // back on the first, in neither zone: its top-left corner
+      {{50, 50}, 290, 190},   // the first monitor's top-left quarter
+      {{520, 290}, 410, 60},  // the second monitor's bottom zone: its top-left corner
+      {{600, 200}, 410, 60},  // in neither zone of the monitor that holds the box: it stays
+  };
+  for (const Step& s : steps) {
+    Move(s.to.x(), s.to.y());
+    EXPECT_EQ(MagnifierX, s.x) << "after the move to " << s.to.x() << ", " << s.to.y();
+    EXPECT_EQ(MagnifierY, s.y) << "after the move to " << s.to.x() << ", " << s.to.y();
+  }
+  form->FormKeyDown(kEscape);
+}
+
 // The window is at least the offscreen screen's size; a 400 x 300 screen keeps every mark inside.
 class RegionRenderTest : public RegionOverlayTest {
  protected:

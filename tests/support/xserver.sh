@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Starts a virtual X server (with openbox) on a free display for the tests, or stops it by its pids.
-#   xserver.sh start DIR   writes DIR/display, DIR/xvfb.pid, DIR/wm.pid
+#   xserver.sh start DIR   writes DIR/display, DIR/xvfb.pid, DIR/wm.pid (screen: $XSERVER_SCREEN,
+#                          default 1280x800x24)
 #   xserver.sh stop DIR
 set -u
 cmd=${1:?start or stop}; dir=${2:?folder}
@@ -11,7 +12,7 @@ start)
   exec 3>"$dir/displayfd"
   # -noreset: otherwise the server resets whenever its last client leaves (our own probe below,
   # for one), and a window manager starting at that moment fails.
-  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset +extension MIT-SHM >"$dir/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${XSERVER_SCREEN:-1280x800x24}" -nolisten tcp -noreset +extension MIT-SHM >"$dir/xvfb.log" 2>&1 &
   echo $! >"$dir/xvfb.pid"
   exec 3>&-
   for _ in $(seq 100); do

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <vector>
 
 #include "app/Tolvane1.h"
 #include "capture/Region.h"
@@ -131,17 +132,23 @@ void TForm1::ShowCaptureResult() {
 void TForm1::MenuCaptureRegionClick() {
   CaptureSnapshot(*this);
   HideForGrab(this);
-  TPoint screen = ScreenPlatform().ScreenSize();
+  // One grab of the whole desktop, every monitor; the overlay's coordinates are this picture's.
+  IScreenPlatform& platform = ScreenPlatform();
+  const TRect desktop = platform.DesktopRect();
+  std::vector<TRect> monitors;
+  for (const TRect& m : platform.MonitorRects())
+    monitors.push_back({m.Left - desktop.Left, m.Top - desktop.Top, m.Right - desktop.Left,
+                        m.Bottom - desktop.Top});
   ScreenBitmap->SetPixelFormat(TPixelFormat::pf24bit);
-  ScreenBitmap->SetWidth(screen.X);
-  ScreenBitmap->SetHeight(screen.Y);
+  ScreenBitmap->SetWidth(desktop.Width());
+  ScreenBitmap->SetHeight(desktop.Height());
   try {
-    GrabScreenRect(*ScreenBitmap, Rect(0, 0, screen.X, screen.Y), Rect(0, 0, screen.X, screen.Y));
+    GrabScreenRect(*ScreenBitmap, desktop, Rect(0, 0, desktop.Width(), desktop.Height()));
   } catch (...) {
     BringWindowToFront(this);
     throw;
   }
-  FormRegion->ShowFrozen(*ScreenBitmap);
+  FormRegion->ShowFrozen(*ScreenBitmap, std::move(monitors));
 }
 
 void TForm1::ShowCapturedRegion(int32_t left, int32_t top, int32_t right, int32_t bottom) {

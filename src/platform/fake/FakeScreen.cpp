@@ -29,6 +29,14 @@ TRect FakeScreenPlatform::DesktopRect() {
   return {-p.Left, -p.Top, Screen.Width() - p.Left, Screen.Height() - p.Top};
 }
 
+std::vector<TRect> FakeScreenPlatform::MonitorRects() {
+  const TRect p = PrimaryOf(*this);
+  std::vector<TRect> rects{{0, 0, p.Width(), p.Height()}};
+  for (const TRect& o : Others)
+    rects.push_back({o.Left - p.Left, o.Top - p.Top, o.Right - p.Left, o.Bottom - p.Top});
+  return rects;
+}
+
 void FakeScreenPlatform::GrabScreenRect(TBitmap& target, const TRect& screenRect,
                                         const TRect& targetRect) {
   ++GrabCount;
@@ -64,6 +72,7 @@ void FakeScreenPlatform::Press(int id) {
 void FakeScreenPlatform::Reset() {
   Screen = TBitmap();
   Primary = {};
+  Others.clear();
   Foreground = {};
   HasForeground = true;
   TakenKeys.clear();

@@ -21,6 +21,9 @@ class FakeScreenPlatform : public IScreenPlatform {
   TRect Primary{};
   TPoint ScreenSize() override;
   TRect DesktopRect() override;
+  // Further monitors besides the primary one, in Screen's coordinates.
+  std::vector<TRect> Others;
+  std::vector<TRect> MonitorRects() override;
   void GrabScreenRect(TBitmap& target, const TRect& screenRect, const TRect& targetRect) override;
   bool ForegroundWindowRect(TRect& rect) override;
   void Sync() override { ++SyncCount; }

@@ -99,6 +99,19 @@ TRect X11ScreenPlatform::DesktopRect() {
   return {-primary.Left, -primary.Top, root.X - primary.Left, root.Y - primary.Top};
 }
 
+std::vector<TRect> X11ScreenPlatform::MonitorRects() {
+  X11Session* session = Session();
+  if (!session) return {};
+  std::vector<X11Monitor> monitors =
+      QueryMonitors(session->connection, session->screen->root, session->grabber.RootSize());
+  const TRect primary = monitors.front().rect;
+  std::vector<TRect> rects;
+  for (const X11Monitor& m : monitors)
+    rects.push_back({m.rect.Left - primary.Left, m.rect.Top - primary.Top,
+                     m.rect.Right - primary.Left, m.rect.Bottom - primary.Top});
+  return rects;
+}
+
 void X11ScreenPlatform::GrabScreenRect(TBitmap& target, const TRect& screenRect,
                                        const TRect& targetRect) {
   X11Session* session = Session();

@@ -32,6 +32,7 @@ class X11ScreenPlatform final : public IScreenPlatform {
 
   TPoint ScreenSize() override;
   TRect DesktopRect() override;
+  std::vector<TRect> MonitorRects() override;
   void GrabScreenRect(TBitmap& target, const TRect& screenRect, const TRect& targetRect) override;
   bool ForegroundWindowRect(TRect& rect) override;
   void Sync() override;

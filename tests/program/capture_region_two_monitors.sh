@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Two monitors side by side on an X server of this test's own: the region overlay covers both,
+# and a rectangle marked on the second monitor is exactly that part of the screen.
+here=$(cd "$(dirname "$0")" && pwd)
+own=$(mktemp -d /tmp/tolvane-monitors-XXXXXX)
+XSERVER_SCREEN=2560x800x24 bash "$here/../support/xserver.sh" start "$own" >/dev/null ||
+  { echo "FAIL: the two-monitor X server did not start"; exit 1; }
+export TOLVANE_XDIR=$own
+source "$here/lib.bash"
+trap 'cleanup; bash "$here/../support/xserver.sh" stop "$own" >/dev/null; rm -rf "$own"' EXIT
+xrandr --setmonitor Left 1280/338x800/211+0+0 screen >/dev/null || fail "cannot make the left monitor"
+xrandr --setmonitor Right 1280/338x800/211+1280+0 none >/dev/null || fail "cannot make the right monitor"
+[ "$(xrandr --listmonitors | head -1)" = "Monitors: 2" ] || fail "not two monitors: $(xrandr --listmonitors)"
+mkdir -p "$work/out"
+start_program
+
+# On the right monitor, away from the main window.
+left=1500 top=300 right=1720 bottom=470
+hide_main
+park_pointer
+still_screen "$work/screen.xwd"
+watch_main
+keys ctrl+shift+r
+wait_main_hidden
+wait_window '^Region$'
+overlay=$found
+[ "$(frame_rect "$overlay")" = "0 0 2560 800" ] ||
+  fail "the overlay covers $(frame_rect "$overlay"), not both monitors"
+xdotool mousemove "$left" "$top" click 1 mousemove "$right" "$bottom" click 1
+wait_gone "$overlay" "the region overlay"
+wait_main_back
+save_as "$work/out/right.bmp"
+pixels screen-part "$work/out/right.bmp" "$work/screen.xwd" "$left" "$top" $((right - left)) $((bottom - top)) ||
+  fail "the saved picture is not the rectangle marked on the second monitor"
