@@ -32,3 +32,14 @@ wait_main_back
 save_as "$work/out/right.bmp"
 pixels screen-part "$work/out/right.bmp" "$work/screen.xwd" "$left" "$top" $((right - left)) $((bottom - top)) ||
   fail "the saved picture is not the rectangle marked on the second monitor"
+
+# Outside the window manager's care the overlay still takes the keyboard: Esc gives it up.
+watch_main
+keys ctrl+shift+r
+wait_main_hidden
+wait_window '^Region$'
+overlay=$found
+wait_focus "$overlay"
+keys Escape
+wait_gone "$overlay" "the region overlay (after Esc)"
+wait_main_back
