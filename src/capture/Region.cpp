@@ -100,9 +100,10 @@ bool SameRows(const TBitmap& a, const TBitmap& b) {
 
 }  // namespace
 
-QRect TFormRegion::LiveMarks::Area() const {
+QRegion TFormRegion::LiveMarks::Area() const {
   if (!shown) return {};
-  return QRect(boxAt, QSize(box.Width(), box.Height())) | labelRect;
+  // Two rectangles, not the one around them: the box may sit in a corner far from the label.
+  return QRegion(QRect(boxAt, QSize(box.Width(), box.Height()))) + QRegion(labelRect);
 }
 
 bool TFormRegion::LiveMarks::SameAs(const LiveMarks& other) const {
@@ -306,7 +307,7 @@ void TFormRegion::Timer1Timer() {
   }
   // Only the marks' own area is repainted, and only when they changed.
   if (next.SameAs(marks_)) return;
-  const QRect dirty = marks_.Area() | next.Area();
+  const QRegion dirty = marks_.Area() + next.Area();
   marks_ = std::move(next);
   UpdateDevice(dirty);
 }
@@ -341,8 +342,12 @@ QPoint TFormRegion::ToDevice(const QPointF& units) const {
   return {int(std::floor(units.x() * s)), int(std::floor(units.y() * s))};
 }
 
-void TFormRegion::UpdateDevice(const QRect& device) {
-  if (!device.isEmpty()) update(ToUnits(device));
+void TFormRegion::UpdateDevice(const QRegion& device) {
+  // Painted at once, piece by piece: left to the event loop, pieces far apart (the frame at one
+  // end of the screen, the magnifier at the other) would be merged into the rectangle around
+  // them, and a move would repaint and send most of the screen.
+  for (const QRect& r : device)
+    if (!r.isEmpty()) repaint(ToUnits(r));
 }
 
 void TFormRegion::paintEvent(QPaintEvent* event) {

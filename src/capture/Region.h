@@ -1,4 +1,5 @@
 #pragma once
+#include <QRegion>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
@@ -98,7 +99,7 @@ class TFormRegion : public QWidget {
     TBitmap box;
     QString label;  // empty: no label
     QRect labelRect;
-    QRect Area() const;
+    QRegion Area() const;
     bool SameAs(const LiveMarks& other) const;
   };
 
@@ -109,7 +110,7 @@ class TFormRegion : public QWidget {
   qreal Scale() const;
   QRect ToUnits(const QRect& device) const;  // rounded outward
   QPoint ToDevice(const QPointF& units) const;
-  void UpdateDevice(const QRect& device);
+  void UpdateDevice(const QRegion& device);
   // Something the marks show may have changed: the timer runs again until they are drawn.
   void WakeTimer();
 

@@ -1,0 +1,89 @@
+// The region overlay on a 3840 x 2160 screen: the cost of one pointer move (the move, the
+// magnifier's tick and the repaint it causes, flushed to the display), and the processor time
+// the overlay takes with the pointer still. Run it on a display of that size, e.g.
+//   xvfb-run -a -s "-screen 0 3840x2160x24" build/bench/bench_form_overlay
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <ctime>
+#include <memory>
+
+#include "BenchSupport.h"
+#include "capture/Region.h"
+#include "platform/fake/FakeScreen.h"
+
+namespace {
+
+double ProcessSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// The overlay shown over the test picture, as the region command shows it.
+std::unique_ptr<TFormRegion> ShownOverlay() {
+  FakeScreen().Screen = bench_support::Picture();
+  auto overlay = std::make_unique<TFormRegion>();
+  overlay->ShowFrozen(FakeScreen().Screen);
+  QElapsedTimer settle;
+  settle.start();
+  while (settle.elapsed() < 300) QApplication::processEvents();
+  return overlay;
+}
+
+// Pointer moves in the screen's top-left quarter, where the magnifier's rule fires on every move;
+// with range(0) = 1 a corner is fixed first, so the frame follows the pointer.
+void BM_OverlayPointerMove(benchmark::State& state) {
+  auto overlay = ShownOverlay();
+  if (state.range(0)) {
+    overlay->Image1MouseMove(200, 150);
+    overlay->Image1Click();
+  }
+  int step = 0;
+  for (auto _ : state) {
+    const int x = 300 + step % 400, y = 200 + (step / 400) % 300;
+    ++step;
+    overlay->Image1MouseMove(x, y);
+    overlay->Timer1Timer();
+    QApplication::processEvents();
+  }
+  overlay->FormKeyDown(RegionUnit::kKeyEscape);
+}
+
+// The overlay left alone with the pointer still: processor time over wall time, in percent of one
+// core.
+void BM_OverlayIdle(benchmark::State& state) {
+  auto overlay = ShownOverlay();
+  overlay->Image1MouseMove(1000, 800);
+  for (auto _ : state) {
+    const double cpu0 = ProcessSeconds();
+    QElapsedTimer wall;
+    wall.start();
+    QEventLoop loop;
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    loop.exec();
+    state.counters["cpu_percent"] = 100.0 * (ProcessSeconds() - cpu0) / (wall.elapsed() / 1000.0);
+  }
+  overlay->FormKeyDown(RegionUnit::kKeyEscape);
+}
+
+}  // namespace
+
+BENCHMARK(BM_OverlayPointerMove)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_OverlayIdle)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
