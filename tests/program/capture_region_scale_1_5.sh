@@ -1,0 +1,4 @@
+#!/usr/bin/env bash
+# As capture_region.sh, with the toolkit scaling its windows (QT_SCALE_FACTOR=1.5).
+export QT_SCALE_FACTOR=1.5
+source "$(dirname "$0")/capture_region.sh"
