@@ -51,6 +51,7 @@ class StartupTest : public ::testing::Test {
 
   std::string settings;
   TempDir dir;
+  testing_support::NoInstalledData isolated{dir.File("no-data")};
   fs::path oldCwd;
   std::vector<std::string> boxes;
 };
