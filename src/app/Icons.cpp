@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QSvgRenderer>
+#include <span>
 
 namespace {
 
@@ -28,12 +29,13 @@ const IconSpec kIcons[12] = {
 };
 
 // The sizes menus and tool bars ask for, and those title bars, task bars and switchers ask of the
-// program's icon. QIcon scales from the nearest size; its pixmap engine also greys out disabled
-// buttons, which a plain SVG engine of our own would not.
-const std::initializer_list<int> kActionSizes = {16, 22, 24, 32, 48};
-const std::initializer_list<int> kProgramSizes = {16, 22, 24, 32, 48, 64, 128, 256};
+// program's icon (every size goes to the window manager with each window, so the list stops at
+// 128). QIcon scales from the nearest size; its pixmap engine also greys out disabled buttons,
+// which a plain SVG engine of our own would not.
+constexpr int kActionSizes[] = {16, 22, 24, 32, 48};
+constexpr int kProgramSizes[] = {16, 22, 24, 32, 48, 64, 128};
 
-QIcon Drawn(const char* picture, std::initializer_list<int> sizes) {
+QIcon Drawn(const char* picture, std::span<const int> sizes) {
   QSvgRenderer svg(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(picture)));
   QIcon icon;
   for (int size : sizes) {
