@@ -42,7 +42,7 @@ shot_menus() {
   for w in $(_popups); do
     read -r x y width height < <(frame_rect "$w")
     # A window just going away may still be listed, and then cannot be dumped.
-    xwd -id "$w" -silent >"$work/popup-$w.xwd" 2>/dev/null && [ -s "$work/popup-$w.xwd" ] || continue
+    _still_window "$w" "$work/popup-$w.xwd" || continue
     popups+=("$work/popup-$w.xwd" "$x" "$y")
     ((x + width > right)) && right=$((x + width))
     ((y + height > bottom)) && bottom=$((y + height))
@@ -50,6 +50,20 @@ shot_menus() {
   [ ${#popups[@]} -gt 0 ] || fail "no menu is open for $1"
   picture png "$out/$1.png" "$work/screen.xwd" "$left" "$top" $((right - left)) $((bottom - top)) "${popups[@]}"
 }
+# Dumps window $1 into $2 once it has settled (two dumps alike): the screen's dump shows pop-ups
+# black, so it cannot tell whether they are still being drawn.
+_still_window() {
+  local tries
+  xwd -id "$1" -silent >"$2" 2>/dev/null && [ -s "$2" ] || return 1
+  for ((tries = 0; tries < 50; tries++)); do
+    xwd -id "$1" -silent >"$work/next.xwd" 2>/dev/null || return 1
+    cmp -s "$2" "$work/next.xwd" && return 0
+    mv "$work/next.xwd" "$2"
+    sleep 0.05
+  done
+  return 1
+}
+
 # The program's pop-up menus on the screen. xdotool's own --pid search misses some of them, so
 # the top-level windows are matched to the program by their _NET_WM_PID here.
 _popups() {
