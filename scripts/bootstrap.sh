@@ -4,11 +4,13 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config clang-format
-  qt6-base-dev libgl-dev libxkbcommon-dev
+  qt6-base-dev qt6-svg-dev qt6-translations-l10n libgl-dev libxkbcommon-dev
   libxcb1-dev libxcb-keysyms1-dev libxcb-shm0-dev libxcb-randr0-dev libx11-xcb-dev
   libjpeg62-turbo-dev libjpeg-turbo-progs
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth openbox xdotool x11-apps x11-utils x11-xserver-utils xdg-utils fonts-dejavu-core python3
+  # Installing and packaging: the desktop's checkers, CPack's Debian tools, lintian.
+  desktop-file-utils appstream dpkg-dev file lintian
 )
 # Extra packages a caller asks for (the fuzzing and benchmark scripts).
 packages+=("$@")

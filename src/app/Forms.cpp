@@ -1,6 +1,10 @@
 #include "app/Forms.h"
 
+#include <QApplication>
+
+#include "BuildSettings.h"
 #include "app/About.h"
+#include "app/Icons.h"
 #include "app/Tolvane1.h"
 #include "capture/Region.h"
 #include "platform/ui/Application.h"
@@ -28,6 +32,10 @@ void DestroyApplicationForms() {
 }
 
 void StartProgram(QObject* closeWatcher) {
+  // Every window and message box carries the program's icon, and the desktop matches the windows
+  // to the program's desktop entry.
+  QApplication::setWindowIcon(ProgramIcon());
+  QGuiApplication::setDesktopFileName(QStringLiteral(TOLVANE_APP_ID));
   CreateApplicationForms();
   Application->MainForm = Form1;
   if (closeWatcher) Form1->installEventFilter(closeWatcher);

@@ -2,46 +2,51 @@
 
 #include <QPainter>
 #include <QPixmap>
+#include <QSvgRenderer>
+#include <span>
 
 namespace {
 
 struct IconSpec {
-  const char* theme;
-  const char* glyph;
-  QColor colour;
+  const char* theme;    // the icon theme's name for the same meaning
+  const char* picture;  // ours, icons/<picture>.svg among the program's resources
 };
 
 // Image 0 belongs to no action; 1 to 11 follow the action table.
 const IconSpec kIcons[12] = {
-    {"applets-screenshooter", "T", QColor(90, 90, 90)},
-    {"document-open", "O", QColor(200, 150, 30)},
-    {"document-save", "S", QColor(40, 90, 180)},
-    {"document-save-as", "A", QColor(40, 130, 180)},
-    {"document-print", "P", QColor(80, 80, 80)},
-    {"application-exit", "X", QColor(190, 40, 40)},
-    {"help-contents", "?", QColor(40, 140, 70)},
-    {"help-about", "i", QColor(40, 110, 160)},
-    {"edit-undo", "U", QColor(130, 80, 160)},
-    {"edit-cut", "C", QColor(160, 70, 70)},
-    {"edit-copy", "C", QColor(70, 110, 160)},
-    {"edit-paste", "V", QColor(150, 110, 50)},
+    {"applets-screenshooter", "tolvane"},
+    {"document-open", "open"},
+    {"document-save", "save"},
+    {"document-save-as", "save-as"},
+    {"document-print", "print"},
+    {"application-exit", "exit"},
+    {"help-contents", "help-contents"},
+    {"help-about", "help-about"},
+    {"edit-undo", "undo"},
+    {"edit-cut", "cut"},
+    {"edit-copy", "copy"},
+    {"edit-paste", "paste"},
 };
 
-QIcon Drawn(const char* glyph, const QColor& colour, int size) {
-  QPixmap pixmap(size, size);
-  pixmap.fill(Qt::transparent);
-  QPainter p(&pixmap);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setBrush(colour);
-  p.setPen(colour.darker(140));
-  p.drawRoundedRect(QRectF(0.5, 0.5, size - 1, size - 1), size / 5.0, size / 5.0);
-  QFont font = p.font();
-  font.setBold(true);
-  font.setPixelSize(size * 3 / 4);
-  p.setFont(font);
-  p.setPen(Qt::white);
-  p.drawText(QRect(0, 0, size, size), Qt::AlignCenter, QString::fromLatin1(glyph));
-  return QIcon(pixmap);
+// The sizes menus and tool bars ask for, and those title bars, task bars and switchers ask of the
+// program's icon (every size goes to the window manager with each window, so the list stops at
+// 128). QIcon scales from the nearest size; its pixmap engine also greys out disabled buttons,
+// which a plain SVG engine of our own would not.
+constexpr int kActionSizes[] = {16, 22, 24, 32, 48};
+constexpr int kProgramSizes[] = {16, 22, 24, 32, 48, 64, 128};
+
+QIcon Drawn(const char* picture, std::span<const int> sizes) {
+  QSvgRenderer svg(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(picture)));
+  QIcon icon;
+  for (int size : sizes) {
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    svg.render(&painter);
+    painter.end();
+    icon.addPixmap(pixmap);
+  }
+  return icon;
 }
 
 }  // namespace
@@ -50,23 +55,10 @@ std::vector<QIcon> MakeImageList() {
   std::vector<QIcon> list;
   for (const auto& spec : kIcons)
     list.push_back(
-        QIcon::fromTheme(QString::fromLatin1(spec.theme), Drawn(spec.glyph, spec.colour, 16)));
+        QIcon::fromTheme(QString::fromLatin1(spec.theme), Drawn(spec.picture, kActionSizes)));
   return list;
 }
 
 QIcon ProgramIcon() {
-  QPixmap pixmap(32, 32);
-  pixmap.fill(Qt::transparent);
-  QPainter p(&pixmap);
-  p.setRenderHint(QPainter::Antialiasing);
-  // A camera: body, lens, shutter button.
-  p.setBrush(QColor(60, 60, 70));
-  p.setPen(Qt::NoPen);
-  p.drawRoundedRect(QRectF(2, 9, 28, 19), 4, 4);
-  p.drawRect(QRectF(10, 5, 10, 5));
-  p.setBrush(QColor(120, 180, 230));
-  p.drawEllipse(QPointF(16, 18.5), 6.5, 6.5);
-  p.setBrush(QColor(230, 80, 60));
-  p.drawEllipse(QPointF(25, 12.5), 1.8, 1.8);
-  return QIcon(pixmap);
+  return Drawn("tolvane", kProgramSizes);
 }

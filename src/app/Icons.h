@@ -2,8 +2,9 @@
 #include <QIcon>
 #include <vector>
 
-// The 12 images of the main window's image list: the desktop's icon theme where it has them, and
-// small drawn pictures where it does not, so that a bare machine still shows icons.
+// The 12 images of the main window's image list: the desktop's icon theme where it has a picture
+// for the same action, and our own (icons/*.svg, built into the program) where it has none, so that
+// a bare machine shows the same set.
 std::vector<QIcon> MakeImageList();
-// The program's own icon.
+// The program's own icon (icons/tolvane.svg, also installed for the desktop's menus).
 QIcon ProgramIcon();

@@ -1,18 +1,18 @@
 // The settings file: the language and the window's outer bounds, read at start and written at exit.
-#include <QCoreApplication>
-
 #include "app/Tolvane1.h"
+#include "localisation/ProgramLayout.h"
 #include "picture/PictureObjects.h"
 #include "platform/IniFiles.h"
-#include "platform/SysUtils.h"
+#include "platform/ProgramFiles.h"
 
 namespace {
 const char* const kSection = "Configuration";
 }
 
 std::string TForm1::SettingsPath() {
-  // Beside the executable, named after it, whatever the current directory.
-  return ChangeFileExt(QCoreApplication::applicationFilePath().toStdString(), ".ini");
+  // Beside a portable copy, whatever the current directory; in the user's settings folder for a
+  // copy installed where the user cannot write.
+  return SettingsFile(kProgramLayout, ThisSystem());
 }
 
 void TForm1::ReadSettings() {
@@ -26,7 +26,9 @@ void TForm1::ReadSettings() {
 }
 
 void TForm1::WriteSettings() {
-  TIniFile ini(SettingsPath());
+  const std::string path = SettingsPath();
+  CreateFoldersAbove(path);
+  TIniFile ini(path);
   if (MLangEnglish->Checked()) ini.WriteString(kSection, "Language", "English");
   if (MLangRussian->Checked()) ini.WriteString(kSection, "Language", "Russian");
   ini.WriteInteger(kSection, "Form Left", Bounds.Left());

@@ -68,7 +68,6 @@ TForm1::TForm1() {
   Form1 = this;
   setObjectName("Form1");
   SetCaption("Tolvane 1.0");
-  setWindowIcon(ProgramIcon());
   ImageList1 = MakeImageList();
 
   // ActionList1: captions, hints, images and short-cuts as designed.

@@ -1,6 +1,8 @@
 #include "localisation/Language.h"
 
+#include "localisation/ProgramLayout.h"
 #include "platform/IniFiles.h"
+#include "platform/ProgramFiles.h"
 
 const std::vector<std::string>& LanguageKeys() {
   static const std::vector<std::string> keys = {
@@ -82,5 +84,5 @@ void ApplyLanguageFile(const std::string& path, ILanguageTarget& target) {
 }
 
 std::string LanguageFilePath(const std::string& fileName) {
-  return "language/" + fileName;
+  return FindDataFile("language/" + fileName, kProgramLayout, ThisSystem());
 }

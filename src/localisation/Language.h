@@ -21,5 +21,7 @@ class ILanguageTarget {
 // the text as it was.
 void ApplyLanguageFile(const std::string& path, ILanguageTarget& target);
 
-// Language files live in "language/" below the current directory, not beside the executable.
+// Where the language file of that name is: "language/" below the current directory first (portable
+// copies and the repository rely on it), then the installed data folders (FindDataFile's order).
+// When none has it, the path below the current directory.
 std::string LanguageFilePath(const std::string& fileName);

@@ -2,6 +2,10 @@
 
 #include <unistd.h>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QLibraryInfo>
+#include <QPushButton>
+#include <QTranslator>
 #include <filesystem>
 
 #include "app/About.h"
@@ -51,6 +55,7 @@ class StartupTest : public ::testing::Test {
 
   std::string settings;
   TempDir dir;
+  testing_support::NoInstalledData isolated{dir.File("no-data")};
   fs::path oldCwd;
   std::vector<std::string> boxes;
 };
@@ -115,6 +120,37 @@ TEST_F(StartupTest, RussianAtStartThenEnglishAndBack) {
   Form1->MLangRussian->Click();
   Stop();
   EXPECT_EQ(Setting("Language"), "Russian");
+}
+
+// The toolkit's own texts, as a standard button shows them.
+std::string CancelButtonText() {
+  QDialogButtonBox box(QDialogButtonBox::Cancel);
+  return box.button(QDialogButtonBox::Cancel)->text().toStdString();
+}
+
+// The toolkit's texts (dialogs, standard buttons) follow the chosen language, from the start on.
+TEST_F(StartupTest, ToolkitTextsFollowTheLanguage) {
+  QTranslator catalogue;  // Qt's Russian texts, read apart from the program
+  ASSERT_TRUE(catalogue.load("qtbase_ru", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+      << "Qt's translations (qt6-translations-l10n) are missing";
+  const std::string russian = catalogue.translate("QPlatformTheme", "Cancel").toStdString();
+  Start();
+  const std::string english = CancelButtonText();
+  ASSERT_FALSE(russian.empty());
+  ASSERT_NE(russian, english);
+  Form1->MLangRussian->Click();
+  EXPECT_EQ(CancelButtonText(), russian);
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel").toStdString(), russian);
+  Form1->MLangEnglish->Click();
+  EXPECT_EQ(CancelButtonText(), english);
+  Stop();
+
+  WriteFileBytes(settings, "[Configuration]\nLanguage=Russian\n");
+  Start();
+  EXPECT_EQ(CancelButtonText(), russian) << "at start-up";
+  Form1->MLangEnglish->Click();
+  EXPECT_EQ(CancelButtonText(), english);
+  Stop();
 }
 
 TEST_F(StartupTest, OtherLanguageValuesLoadNothing) {

@@ -255,6 +255,8 @@ TEST(ApplyLanguageFile, MissingFileOrSectionChangesNothing) {
 
 // Language files are found below the current directory, not beside the program.
 TEST(ApplyLanguageFile, LooksInTheCurrentDirectory) {
+  TempDir noData;
+  testing_support::NoInstalledData isolated(noData.Path().string());
   const auto start = std::filesystem::current_path();
   EXPECT_EQ(LanguageFilePath("russian.ini"), "language/russian.ini");
 

@@ -36,6 +36,27 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+// Sets an environment variable for one test, and puts back what was there (or nothing) at its end.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value);
+  ~ScopedEnv();
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  std::string name_, old_;
+  bool had_;
+};
+
+// The data folders of the XDG rules pointed at an empty folder for one test, so that an installed
+// copy of the program on this machine cannot lend its language files to the test.
+struct NoInstalledData {
+  explicit NoInstalledData(const std::string& emptyFolder)
+      : home("XDG_DATA_HOME", emptyFolder), dirs("XDG_DATA_DIRS", emptyFolder) {}
+  ScopedEnv home, dirs;
+};
+
 // The unprivileged user and group (nobody, nogroup) whose rights the permission tests run with.
 inline constexpr uid_t kUnprivilegedId = 65534;
 

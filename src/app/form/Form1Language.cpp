@@ -5,6 +5,7 @@
 #include "app/About.h"
 #include "app/Tolvane1.h"
 #include "localisation/Language.h"
+#include "platform/ui/ToolkitLanguage.h"
 
 namespace {
 
@@ -107,6 +108,11 @@ class FormTexts : public ILanguageTarget {
   std::map<std::string, Property> texts_;
 };
 
+// The toolkit's texts in the language of the file; English is the toolkit's own.
+std::string ToolkitLocale(const std::string& fileName) {
+  return fileName == "russian.ini" ? "ru" : "";
+}
+
 }  // namespace
 
 void TForm1::LoadLanguage(const std::string& fileName) {
@@ -114,6 +120,8 @@ void TForm1::LoadLanguage(const std::string& fileName) {
   MLangRussian->SetChecked(false);
   if (fileName == "english.ini") MLangEnglish->SetChecked(true);
   if (fileName == "russian.ini") MLangRussian->SetChecked(true);
+  // Without Qt's translations the dialogs stay English; the program's own texts still change.
+  SetToolkitLanguage(ToolkitLocale(fileName));
   FormTexts texts(*this);
   ApplyLanguageFile(LanguageFilePath(fileName), texts);
 }

@@ -1,0 +1,141 @@
+#!/usr/bin/env bash
+# Makes the pictures in docs/screenshots/ again: the real program on a virtual X server with a window
+# manager, driven from the keyboard and the mouse as the whole-program tests drive it (their steps in
+# tests/program/lib.bash), in English and in Russian. Screen dumps become PNG files through
+# scripts/screenshot_pictures.py. Needs nothing beyond what ./scripts/run.sh installs.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+out=$root/docs/screenshots
+"$root/scripts/bootstrap.sh"
+"$root/scripts/build.sh" "$root/build" >/dev/null
+xdir=$(mktemp -d /tmp/tolvane-screenshots-XXXXXX)
+"$root/tests/support/xserver.sh" start "$xdir" >/dev/null
+export TOLVANE_XDIR=$xdir TOLVANE_SOURCE_DIR=$root
+# lib.bash polls with commands that fail until they succeed, which -e would stop at.
+set +e
+source "$root/tests/program/lib.bash" "$root/build/src/app/tolvane"
+trap 'cleanup; "$root/tests/support/xserver.sh" stop "$xdir" >/dev/null; rm -rf "$xdir"' EXIT
+mkdir -p "$out" "$work/pictures"
+picture() { /usr/bin/python3 "$root/scripts/screenshot_pictures.py" "$@" || fail "cannot make $2"; }
+
+# A desktop to look at: a coloured background and two small programs (the eyes follow the pointer,
+# so that the pictures come out the same every time).
+xsetroot -solid '#3b6e8f'
+xeyes -geometry 200x140+980+80 >/dev/null 2>&1 &
+helper_pids+=($!)
+xlogo -geometry 180x150+1010+560 >/dev/null 2>&1 &
+helper_pids+=($!)
+
+# The frame of window $1 from a settled screen, as $2.png.
+shot_window() {
+  park_pointer
+  still_screen "$work/screen.xwd"
+  picture png "$out/$2.png" "$work/screen.xwd" $(frame_rect "$1")
+}
+
+# The main window with the pop-up menus now open over it, as $1.png.
+shot_menus() {
+  local popups=() w x y width height left top right bottom
+  read -r left top width height < <(frame_rect "$main_window")
+  right=$((left + width)) bottom=$((top + height))
+  still_screen "$work/screen.xwd"
+  for w in $(_popups); do
+    read -r x y width height < <(frame_rect "$w")
+    # A window just going away may still be listed, and then cannot be dumped.
+    _still_window "$w" "$work/popup-$w.xwd" || continue
+    popups+=("$work/popup-$w.xwd" "$x" "$y")
+    ((x + width > right)) && right=$((x + width))
+    ((y + height > bottom)) && bottom=$((y + height))
+  done
+  [ ${#popups[@]} -gt 0 ] || fail "no menu is open for $1"
+  picture png "$out/$1.png" "$work/screen.xwd" "$left" "$top" $((right - left)) $((bottom - top)) "${popups[@]}"
+}
+# Dumps window $1 into $2 once it has settled (two dumps alike): the screen's dump shows pop-ups
+# black, so it cannot tell whether they are still being drawn.
+_still_window() {
+  local tries
+  xwd -id "$1" -silent >"$2" 2>/dev/null && [ -s "$2" ] || return 1
+  for ((tries = 0; tries < 50; tries++)); do
+    xwd -id "$1" -silent >"$work/next.xwd" 2>/dev/null || return 1
+    cmp -s "$2" "$work/next.xwd" && return 0
+    mv "$work/next.xwd" "$2"
+    sleep 0.05
+  done
+  return 1
+}
+
+# The program's pop-up menus on the screen. xdotool's own --pid search misses some of them, so
+# the top-level windows are matched to the program by their _NET_WM_PID here.
+_popups() {
+  local w
+  for w in $(xdotool search --all --onlyvisible --maxdepth 1 --class '' 2>/dev/null); do
+    xprop -id "$w" _NET_WM_PID 2>/dev/null | grep -q "= $app_pid\$" || continue
+    # Pop-ups bypass the window manager; their window type is not always set.
+    xwininfo -id "$w" 2>/dev/null | grep -q 'Override Redirect State: yes' && echo "$w"
+  done
+}
+_popups_open() { [ "$(_popups | wc -l)" -eq "$1" ]; }
+
+picture scene "$work/pictures/scene.bmp" 640 400
+printf '[Configuration]\nLanguage=English\nForm Left=60\nForm Top=40\n' >"$work/tolvane.ini"
+map_keysyms Cyrillic_i Cyrillic_es
+start_program
+open_file "$work/pictures/scene.bmp"
+
+for lang in en ru; do
+  echo "== $lang"
+  if [ $lang = en ]; then image=alt+i help=alt+h; else image=alt+Cyrillic_i help=alt+Cyrillic_es; fi
+  if [ $lang = ru ]; then
+    focus_main
+    keys alt+h Up Right Down Return # Help > Language > Russian
+  fi
+  focus_main
+  shot_window "$main_window" "main-window-$lang"
+
+  # Image, with its Color submenu open (Resize, Rotate, Color).
+  poll _popups_open 0 || fail "a menu stayed open"
+  keys "$image" Down Down Right
+  poll _popups_open 2 || fail "the Image menu and its Color submenu did not open ($(_popups | wc -l) menus open)"
+  park_pointer
+  shot_menus "image-menu-$lang"
+  # A click on the picture closes the menus and leaves the menu bar, as Esc would only in steps.
+  xdotool mousemove --window "$main_window" 300 300 click 1
+  poll _popups_open 0 || fail "the menus did not close"
+
+  focus_main
+  keys "$image" Return # Resize
+  wait_dialog '.'
+  dialog=$found
+  shot_window "$dialog" "resize-$lang"
+  xdotool mousemove --window "$dialog" 229 124 click 1 # Cancel (the dialog keeps Esc to itself)
+  wait_gone "$dialog" "the Resize dialog"
+
+  focus_main
+  keys "$help" Up Up Return # About
+  wait_dialog '.'
+  dialog=$found
+  shot_window "$dialog" "about-$lang"
+  wait_focus "$dialog"
+  keys Return
+  wait_gone "$dialog" "the About box"
+
+  # The region overlay: one corner fixed, the pointer on the way to the other, the magnifier on.
+  focus_main
+  watch_main
+  keys ctrl+shift+r
+  wait_main_hidden
+  wait_window '^Region$'
+  overlay=$found
+  xdotool mousemove 700 40 click 1 mousemove 1040 160 # the second corner between the eyes
+  sleep 0.3 # the magnifier follows the pointer on the overlay's timer
+  still_screen "$work/screen.xwd"
+  picture png "$out/region-$lang.png" "$work/screen.xwd" 0 0 "$screen_width" "$screen_height"
+  keys Escape
+  wait_gone "$overlay" "the region overlay"
+  wait_main_back
+done
+
+focus_main
+keys Escape
+wait_exit 10
+echo "Wrote $(ls "$out"/*.png | wc -l) pictures to $out"

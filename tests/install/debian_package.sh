@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# CPack's Debian package holds the installed files under /usr, depends on the libraries the program
+# links (computed by dpkg-shlibdeps, not written by hand), and lintian finds no error in it.
+#   debian_package.sh BUILD_DIR
+set -u
+build=${1:?build folder}
+here=$(cd "$(dirname "$0")" && pwd)
+out=$(mktemp -d /tmp/tolvane-deb-XXXXXX)
+trap 'rm -rf "$out"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+(cd "$build" && cpack -G DEB -B "$out") >"$out/cpack.log" 2>&1 || { cat "$out/cpack.log"; fail "cpack failed"; }
+deb=$(echo "$out"/*.deb)
+[ -f "$deb" ] || fail "cpack made no .deb: $(ls "$out")"
+
+diff -u <(grep -v '^#' "$here/installed_files.txt" | sed 's|^|usr/|') \
+  <(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\./||' | LC_ALL=C sort) ||
+  fail "the package's files differ from installed_files.txt (- expected, + packaged)"
+
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "Depends: $depends"
+names=$(tr ',|' '\n\n' <<<"$depends" | sed 's/^ *//; s/[ (].*//')
+for lib in libqt6widgets6 libqt6svg6 libqt6printsupport6 libjpeg62-turbo libxcb1 libc6; do
+  grep -qx "$lib" <<<"$names" || fail "Depends lacks $lib"
+done
+[ "$(dpkg-deb -f "$deb" Recommends)" = qt6-translations-l10n ] || fail "Qt's translations are not recommended"
+
+lintian --no-tag-display-limit "$deb" >"$out/lintian.log" 2>&1
+grep -v 'running with root privileges' "$out/lintian.log"
+! grep -q '^E:' "$out/lintian.log" || fail "lintian reports errors"
+echo "package $(basename "$deb"): $(dpkg-deb -f "$deb" Installed-Size) KiB installed, no lintian error"
