@@ -149,6 +149,11 @@ void TForm1::MenuCaptureRegionClick() {
     throw;
   }
   FormRegion->ShowFrozen(*ScreenBitmap, std::move(monitors));
+  if (TraceCaptures()) {
+    FormRegion->repaint();
+    ScreenPlatform().Sync();
+    TraceCapture("shown");
+  }
 }
 
 void TForm1::ShowCapturedRegion(int32_t left, int32_t top, int32_t right, int32_t bottom) {
