@@ -16,6 +16,7 @@
 #include "platform/Canvas.h"
 #include "platform/ScreenPlatform.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/DevicePixels.h"
 
 namespace RegionUnit {
 
@@ -194,7 +195,6 @@ void TFormRegion::Image1MouseMove(int x, int y) {
     // Only the two outlines changed in the picture; the repaint wipes the live marks as well.
     if (marks_.shown) UpdateDevice(marks_.Area());
     marks_ = {};
-    marksCurrent_ = false;
     RepaintFrame(old);
     RepaintFrame(SelectionRect);
   }
@@ -231,7 +231,6 @@ void TFormRegion::Image1MouseMove(int x, int y) {
     if (MagnifierX != oldX || MagnifierY != oldY) {
       UpdateDevice(marks_.Area());
       marks_ = {};
-      marksCurrent_ = false;
     }
   }
 }
@@ -282,12 +281,11 @@ void TFormRegion::Timer1Timer() {
   if (!isVisible()) return;
   // With the pointer still there is nothing new to draw: the timer rests until the next move.
   const MarkInputs inputs = CurrentInputs();
-  if (marksCurrent_ && inputs == drawnInputs_) {
+  if (marks_.shown && inputs == drawnInputs_) {
     Timer1->stop();
     return;
   }
   drawnInputs_ = inputs;
-  marksCurrent_ = true;
   LiveMarks next;
   next.shown = true;
   next.boxAt = QPoint(MagnifierX, MagnifierY);
@@ -299,9 +297,9 @@ void TFormRegion::Timer1Timer() {
     SizeLabel = SizeLabelText(SelectionRect);
     next.label = QString::fromStdString(SizeLabel);
     const TPoint at = SizeLabelPlace(SelectionRect);
-    // The text is laid out in the window's units and takes Scale() device pixels a unit.
+    // The text is laid out in the window's units and takes DeviceScale() device pixels a unit.
     const QFontMetricsF metrics(font());
-    const qreal s = Scale();
+    const qreal s = DeviceScale(this);
     next.labelRect = QRect(at.X, at.Y, int(std::ceil(metrics.horizontalAdvance(next.label) * s)),
                            int(std::ceil(metrics.height() * s)));
   }
@@ -314,7 +312,6 @@ void TFormRegion::Timer1Timer() {
 
 void TFormRegion::RepaintFromPicture() {
   marks_ = {};
-  marksCurrent_ = false;
   update();
 }
 
@@ -326,60 +323,35 @@ void TFormRegion::RepaintFrame(const TRect& r) {
   UpdateDevice(QRect(r.Right - 1, r.Top, 1, r.Height()));
 }
 
-qreal TFormRegion::Scale() const {
-  const qreal s = devicePixelRatioF();
-  return s > 0 ? s : 1.0;
-}
-
-QRect TFormRegion::ToUnits(const QRect& device) const {
-  const qreal s = Scale();
-  return QRectF(device.x() / s, device.y() / s, device.width() / s, device.height() / s)
-      .toAlignedRect();
-}
-
-QPoint TFormRegion::ToDevice(const QPointF& units) const {
-  const qreal s = Scale();
-  return {int(std::floor(units.x() * s)), int(std::floor(units.y() * s))};
-}
-
 void TFormRegion::UpdateDevice(const QRegion& device) {
   // Painted at once, piece by piece: left to the event loop, pieces far apart (the frame at one
   // end of the screen, the magnifier at the other) would be merged into the rectangle around
   // them, and a move would repaint and send most of the screen.
   for (const QRect& r : device)
-    if (!r.isEmpty()) repaint(ToUnits(r));
+    if (!r.isEmpty()) repaint(UnitsOf(r, DeviceScale(this)).toAlignedRect());
 }
 
 void TFormRegion::paintEvent(QPaintEvent* event) {
   // The picture and the marks are in device pixels; drawn with the window's scale as their
   // pixel ratio, each of their pixels lands on one pixel of the screen, unscaled and unblurred.
   QPainter painter(this);
-  const qreal s = Scale();
+  const qreal s = DeviceScale(this);
   const QRect area = event->rect();
-  const QRect areaDevice =
-      QRectF(area.x() * s, area.y() * s, area.width() * s, area.height() * s).toAlignedRect();
   const QRect pictureRect(0, 0, picture_.Width(), picture_.Height());
-  const QRect shown = areaDevice & pictureRect;
-  if (!shown.isEmpty()) {
-    QImage image = RowsImage(picture_);
-    image.setDevicePixelRatio(s);
-    painter.drawImage(QRectF(shown.x() / s, shown.y() / s, shown.width() / s, shown.height() / s),
-                      image, QRectF(shown));
-  }
+  const QRect shown = DeviceOf(area, s) & pictureRect;
+  if (!shown.isEmpty()) DrawOneToOne(painter, RowsImage(picture_), shown, shown.topLeft(), s);
   // Only a window larger than the frozen screen has parts the picture does not reach.
-  for (const QRect& rest : QRegion(area).subtracted(QRegion(ToUnits(pictureRect))))
+  for (const QRect& rest :
+       QRegion(area).subtracted(QRegion(UnitsOf(pictureRect, s).toAlignedRect())))
     painter.fillRect(rest, palette().color(QPalette::Button));
 
   // The live marks go over the picture, never into it.
   if (!marks_.shown) return;
-  if (!marks_.box.Empty()) {
-    QImage box = RowsImage(marks_.box);
-    box.setDevicePixelRatio(s);
-    painter.drawImage(QPointF(marks_.boxAt.x() / s, marks_.boxAt.y() / s), box);
-  }
+  if (!marks_.box.Empty())
+    DrawOneToOne(painter, RowsImage(marks_.box),
+                 QRect(0, 0, marks_.box.Width(), marks_.box.Height()), marks_.boxAt, s);
   if (!marks_.label.isEmpty()) {
-    const QRectF label(marks_.labelRect.x() / s, marks_.labelRect.y() / s,
-                       marks_.labelRect.width() / s, marks_.labelRect.height() / s);
+    const QRectF label = UnitsOf(marks_.labelRect, s);
     painter.fillRect(label, Qt::white);
     painter.setPen(palette().color(QPalette::WindowText));
     painter.setFont(font());
@@ -388,7 +360,7 @@ void TFormRegion::paintEvent(QPaintEvent* event) {
 }
 
 void TFormRegion::mouseMoveEvent(QMouseEvent* event) {
-  const QPoint p = ToDevice(event->position());
+  const QPoint p = DevicePointOf(event->position(), DeviceScale(this));
   lastMove_ = p;
   RunGuarded([&] { Image1MouseMove(p.x(), p.y()); });
 }
@@ -402,7 +374,7 @@ void TFormRegion::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton || !leftPressed_) return;
   leftPressed_ = false;
   if (!rect().contains(event->position().toPoint())) return;
-  const QPoint p = ToDevice(event->position());
+  const QPoint p = DevicePointOf(event->position(), DeviceScale(this));
   RunGuarded([&] {
     // The anchor must be the release point even when no move was reported there (the pointer
     // did not move since the overlay appeared, or moves were merged).
@@ -429,7 +401,6 @@ void TFormRegion::hideEvent(QHideEvent* event) {
   QWidget::hideEvent(event);
   Timer1->stop();
   marks_ = {};
-  marksCurrent_ = false;
   leftPressed_ = false;
 }
 

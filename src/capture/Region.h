@@ -105,11 +105,8 @@ class TFormRegion : public QWidget {
 
   // The overlay repaints from its picture; the live marks vanish until the next tick.
   void RepaintFromPicture();
-  // The overlay's own coordinates are device pixels, those of its picture; Qt places, paints and
-  // reports the pointer in its scaled units, Scale() device pixels each.
-  qreal Scale() const;
-  QRect ToUnits(const QRect& device) const;  // rounded outward
-  QPoint ToDevice(const QPointF& units) const;
+  // The overlay's own coordinates are device pixels, those of its picture (DevicePixels.h);
+  // this repaints device pixels.
   void UpdateDevice(const QRegion& device);
   // Something the marks show may have changed: the timer runs again until they are drawn.
   void WakeTimer();
@@ -125,8 +122,7 @@ class TFormRegion : public QWidget {
     friend bool operator==(const MarkInputs&, const MarkInputs&) = default;
   };
   MarkInputs CurrentInputs() const;
-  MarkInputs drawnInputs_;
-  bool marksCurrent_ = false;    // marks_ was made from drawnInputs_
+  MarkInputs drawnInputs_;       // what marks_, while shown, was made from
   uint64_t pictureVersion_ = 0;  // counts the changes to picture_
   void RepaintFrame(const TRect& r);
 

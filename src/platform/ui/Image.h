@@ -31,7 +31,6 @@ class TImage : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
 
  private:
-  qreal Scale() const;
   void ApplySize();
   TBitmap picture_;
   int width_ = 0, height_ = 0;  // device pixels

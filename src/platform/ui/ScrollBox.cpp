@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ui/DevicePixels.h"
+
 static QScrollBar* BarOf(QAbstractScrollArea* box, Qt::Orientation o) {
   return o == Qt::Horizontal ? box->horizontalScrollBar() : box->verticalScrollBar();
 }
@@ -31,12 +33,7 @@ void TScrollBox::SetContent(QWidget* content) {
 int TScrollBox::TControlScrollBar::Visible() const {
   const int units =
       orientation_ == Qt::Horizontal ? box_->viewport()->width() : box_->viewport()->height();
-  return int(std::floor(units * box_->Scale()));
-}
-
-qreal TScrollBox::Scale() const {
-  const qreal s = devicePixelRatioF();
-  return s > 0 ? s : 1.0;
+  return int(std::floor(units * DeviceScale(box_)));
 }
 
 void TScrollBox::TControlScrollBar::SetRange(int range) {
@@ -73,7 +70,7 @@ void TScrollBox::UpdateBars() {
 }
 
 void TScrollBox::PlaceContent() {
-  const qreal s = Scale();
+  const qreal s = DeviceScale(this);
   if (content_)
     content_->move(-int(std::lround(horizontalScrollBar()->value() / s)),
                    -int(std::lround(verticalScrollBar()->value() / s)));

@@ -42,7 +42,6 @@ class TScrollBox : public QAbstractScrollArea {
  private:
   void UpdateBars();
   void PlaceContent();
-  qreal Scale() const;
   TControlScrollBar horz_, vert_;
   QWidget* content_ = nullptr;
 };

@@ -31,13 +31,23 @@ const xcb_screen_t* DefaultScreen(xcb_connection_t* c) {
   return first;
 }
 
-// The primary screen in root coordinates.
-// The primary monitor in root pixels (device pixels: the toolkit's scale factors play no part),
-// or nothing without an X session.
-TRect PrimaryRootRect(X11Session* session) {
-  if (!session) return {};
-  const TPoint root = session->grabber.RootSize();
-  return QueryMonitors(session->connection, session->screen->root, root).front().rect;
+// What screen coordinates rest on, asked of the server once per call: the root window's size and
+// the monitors, primary first, in root pixels (device pixels: the toolkit's scale factors play no
+// part).
+struct RootLayout {
+  TPoint size;
+  std::vector<X11Monitor> monitors;
+  const TRect& Primary() const { return monitors.front().rect; }
+};
+
+RootLayout QueryLayout(X11Session& session) {
+  const TPoint size = session.grabber.RootSize();
+  return {size, QueryMonitors(session.connection, session.screen->root, size)};
+}
+
+// r moved by (dx, dy).
+TRect Offset(const TRect& r, int32_t dx, int32_t dy) {
+  return {r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy};
 }
 
 void FillBlack(TBitmap& target, const TRect& r) {
@@ -87,28 +97,27 @@ void X11ScreenPlatform::EndSession() {
 }
 
 TPoint X11ScreenPlatform::ScreenSize() {
-  TRect primary = PrimaryRootRect(Session());
+  X11Session* session = Session();
+  if (!session) return {};
+  const TRect primary = QueryLayout(*session).Primary();
   return {primary.Width(), primary.Height()};
 }
 
 TRect X11ScreenPlatform::DesktopRect() {
   X11Session* session = Session();
   if (!session) return {};
-  const TPoint root = session->grabber.RootSize();
-  const TRect primary = PrimaryRootRect(session);
-  return {-primary.Left, -primary.Top, root.X - primary.Left, root.Y - primary.Top};
+  const RootLayout layout = QueryLayout(*session);
+  return Offset({0, 0, layout.size.X, layout.size.Y}, -layout.Primary().Left,
+                -layout.Primary().Top);
 }
 
 std::vector<TRect> X11ScreenPlatform::MonitorRects() {
   X11Session* session = Session();
   if (!session) return {};
-  std::vector<X11Monitor> monitors =
-      QueryMonitors(session->connection, session->screen->root, session->grabber.RootSize());
-  const TRect primary = monitors.front().rect;
+  const RootLayout layout = QueryLayout(*session);
   std::vector<TRect> rects;
-  for (const X11Monitor& m : monitors)
-    rects.push_back({m.rect.Left - primary.Left, m.rect.Top - primary.Top,
-                     m.rect.Right - primary.Left, m.rect.Bottom - primary.Top});
+  for (const X11Monitor& m : layout.monitors)
+    rects.push_back(Offset(m.rect, -layout.Primary().Left, -layout.Primary().Top));
   return rects;
 }
 
@@ -120,9 +129,9 @@ void X11ScreenPlatform::GrabScreenRect(TBitmap& target, const TRect& screenRect,
     throw Exception("Cannot read the screen: the program does not run on an X11 display" +
                     (platform.empty() ? std::string(".") : " (platform \"" + platform + "\")."));
   }
-  TRect primary = PrimaryRootRect(session);
-  GrabPlan plan = PlanGrab(screenRect, targetRect, {primary.Left, primary.Top},
-                           session->grabber.RootSize(), {target.Width(), target.Height()});
+  const RootLayout layout = QueryLayout(*session);
+  GrabPlan plan = PlanGrab(screenRect, targetRect, {layout.Primary().Left, layout.Primary().Top},
+                           layout.size, {target.Width(), target.Height()});
   if (plan.fill.Width() <= 0) return;
   if (!plan.ReadsEverything()) FillBlack(target, plan.fill);
   if (plan.read.Width() > 0) {
@@ -130,20 +139,17 @@ void X11ScreenPlatform::GrabScreenRect(TBitmap& target, const TRect& screenRect,
                           size_t(target.Stride()));
     // The root window's pixels that no monitor shows are nobody's picture: black, like the parts
     // off the root.
-    const std::vector<X11Monitor> monitors =
-        QueryMonitors(session->connection, session->screen->root, session->grabber.RootSize());
-    for (const TRect& part : UncoveredParts(plan.read, monitors))
-      FillBlack(target, {part.Left - plan.read.Left + plan.readAt.X,
-                         part.Top - plan.read.Top + plan.readAt.Y,
-                         part.Right - plan.read.Left + plan.readAt.X,
-                         part.Bottom - plan.read.Top + plan.readAt.Y});
+    for (const TRect& part : UncoveredParts(plan.read, layout.monitors))
+      FillBlack(target,
+                Offset(part, plan.readAt.X - plan.read.Left, plan.readAt.Y - plan.read.Top));
   }
 }
 
 bool X11ScreenPlatform::ForegroundWindowRect(TRect& rect) {
   X11Session* session = Session();
   if (!session) return false;
-  const TRect primary = PrimaryRootRect(session);
+  const RootLayout layout = QueryLayout(*session);
+  const TRect& primary = layout.Primary();
   for (const ActiveWindowChoice& choice : ActiveWindowCandidates(session->foreground.Facts())) {
     if (choice.kind == ActiveWindowChoice::Kind::WholeScreen) {
       rect = {0, 0, primary.Width(), primary.Height()};
@@ -151,10 +157,8 @@ bool X11ScreenPlatform::ForegroundWindowRect(TRect& rect) {
     }
     if (std::optional<TRect> shown = session->foreground.VisibleRect(choice.window)) {
       // Parts off the desktop show nothing and are left out.
-      const TPoint root = session->grabber.RootSize();
-      const TRect onDesktop = ClipRect(*shown, {0, 0, root.X, root.Y});
-      rect = {onDesktop.Left - primary.Left, onDesktop.Top - primary.Top,
-              onDesktop.Right - primary.Left, onDesktop.Bottom - primary.Top};
+      const TRect onDesktop = ClipRect(*shown, {0, 0, layout.size.X, layout.size.Y});
+      rect = Offset(onDesktop, -primary.Left, -primary.Top);
       return true;
     }
   }
