@@ -14,21 +14,7 @@ left=900 top=520 right=1150 bottom=700
 capture_region() {
   hide_main
   activate "$logo_window"
-  park_pointer
-  still_screen "$work/screen.xwd"
-  watch_main
-  keys ctrl+shift+r
-  wait_main_hidden
-  wait_window '^Region$'
-  local overlay=$found
-  [ "$(frame_rect "$overlay")" = "0 0 $screen_width $screen_height" ] ||
-    fail "the overlay covers $(frame_rect "$overlay"), not the whole screen"
-  xdotool mousemove "$1" "$2" click 1 mousemove "$3" "$4" click 1
-  wait_gone "$overlay" "the region overlay"
-  wait_main_back
-  save_as "$5"
-  pixels screen-part "$5" "$work/screen.xwd" "$left" "$top" $((right - left)) $((bottom - top)) ||
-    fail "the saved picture is not the marked rectangle of the screen"
+  capture_region_by_clicks "$@" "$left" "$top" $((right - left)) $((bottom - top))
 }
 
 capture_region "$left" "$top" "$right" "$bottom" "$work/out/forward.bmp"

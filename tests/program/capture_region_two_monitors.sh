@@ -17,21 +17,8 @@ start_program
 # On the right monitor, away from the main window.
 left=1500 top=300 right=1720 bottom=470
 hide_main
-park_pointer
-still_screen "$work/screen.xwd"
-watch_main
-keys ctrl+shift+r
-wait_main_hidden
-wait_window '^Region$'
-overlay=$found
-[ "$(frame_rect "$overlay")" = "0 0 2560 800" ] ||
-  fail "the overlay covers $(frame_rect "$overlay"), not both monitors"
-xdotool mousemove "$left" "$top" click 1 mousemove "$right" "$bottom" click 1
-wait_gone "$overlay" "the region overlay"
-wait_main_back
-save_as "$work/out/right.bmp"
-pixels screen-part "$work/out/right.bmp" "$work/screen.xwd" "$left" "$top" $((right - left)) $((bottom - top)) ||
-  fail "the saved picture is not the rectangle marked on the second monitor"
+capture_region_by_clicks "$left" "$top" "$right" "$bottom" "$work/out/right.bmp" \
+  "$left" "$top" $((right - left)) $((bottom - top))
 
 # Outside the window manager's care the overlay still takes the keyboard: Esc gives it up.
 watch_main

@@ -221,6 +221,27 @@ frame_rect() {
   echo "$((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom))"
 }
 
+# With the screen as it is now (dumped first), Ctrl+Shift+R, then clicks at $1,$2 and $3,$4 on
+# the overlay, which must cover the whole screen; Save As to $5; the saved picture must be the
+# screen's rectangle "$6 $7 $8 $9" (x y width height).
+capture_region_by_clicks() {
+  park_pointer
+  still_screen "$work/screen.xwd"
+  watch_main
+  keys ctrl+shift+r
+  wait_main_hidden
+  wait_window '^Region$'
+  local overlay=$found
+  [ "$(frame_rect "$overlay")" = "0 0 $screen_width $screen_height" ] ||
+    fail "the overlay covers $(frame_rect "$overlay"), not the whole screen"
+  xdotool mousemove "$1" "$2" click 1 mousemove "$3" "$4" click 1
+  wait_gone "$overlay" "the region overlay"
+  wait_main_back
+  save_as "$5"
+  pixels screen-part "$5" "$work/screen.xwd" "$6" "$7" "$8" "$9" ||
+    fail "the saved picture is not the marked rectangle of the screen"
+}
+
 # The part of the rectangle "x y width height" that lies on the screen, in the same form.
 on_screen() {
   local x=$1 y=$2 w=$3 h=$4 r b

@@ -54,13 +54,17 @@ std::optional<TRect> X11ForegroundWindow::FrameRect(xcb_window_t window) {
     if (tree->parent == tree->root || tree->parent == XCB_WINDOW_NONE) break;
     top = tree->parent;
   }
-  auto geometryCookie = xcb_get_geometry(c_, top);
-  auto originCookie = xcb_translate_coordinates(c_, top, root_, 0, 0);
+  return RootRect(top, true);
+}
+
+std::optional<TRect> X11ForegroundWindow::RootRect(xcb_window_t window, bool withBorder) {
+  auto geometryCookie = xcb_get_geometry(c_, window);
+  auto originCookie = xcb_translate_coordinates(c_, window, root_, 0, 0);
   auto geometry = Wait(xcb_get_geometry_reply, c_, geometryCookie);
   auto origin = Wait(xcb_translate_coordinates_reply, c_, originCookie);
   if (!geometry || !origin) return std::nullopt;
   // The translated origin is the inside corner; the border lies around it.
-  const int32_t border = geometry->border_width;
+  const int32_t border = withBorder ? geometry->border_width : 0;
   return TRect{origin->dst_x - border, origin->dst_y - border,
                origin->dst_x + geometry->width + border, origin->dst_y + geometry->height + border};
 }
@@ -78,12 +82,7 @@ std::optional<TRect> X11ForegroundWindow::VisibleRect(xcb_window_t window) {
   if (!extents) return FrameRect(window);
   // Such a window draws its own frame inside its margins; a window manager's frame around it,
   // if any, adds nothing that shows.
-  auto geometryCookie = xcb_get_geometry(c_, window);
-  auto originCookie = xcb_translate_coordinates(c_, window, root_, 0, 0);
-  auto geometry = Wait(xcb_get_geometry_reply, c_, geometryCookie);
-  auto origin = Wait(xcb_translate_coordinates_reply, c_, originCookie);
-  if (!geometry || !origin) return std::nullopt;
-  const TRect client{origin->dst_x, origin->dst_y, origin->dst_x + geometry->width,
-                     origin->dst_y + geometry->height};
-  return WithoutFrameExtents(client, *extents);
+  const std::optional<TRect> client = RootRect(window, false);
+  if (!client) return std::nullopt;
+  return WithoutFrameExtents(*client, *extents);
 }

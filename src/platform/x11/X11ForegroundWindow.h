@@ -23,6 +23,8 @@ class X11ForegroundWindow {
   std::optional<TRect> VisibleRect(xcb_window_t window);
 
  private:
+  // The window's rectangle in root coordinates, with or without its border.
+  std::optional<TRect> RootRect(xcb_window_t window, bool withBorder);
   xcb_atom_t Atom(const char* name, xcb_atom_t& cache);
   std::optional<xcb_window_t> WindowProperty(xcb_window_t window, xcb_atom_t property);
 
