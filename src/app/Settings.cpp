@@ -23,6 +23,35 @@ void TForm1::ReadSettings() {
   Bounds.SetTop(ini.ReadInteger(kSection, "Form Top", Bounds.Top()));
   Bounds.SetWidth(ini.ReadInteger(kSection, "Form Width", Bounds.Width()));
   Bounds.SetHeight(ini.ReadInteger(kSection, "Form Height", Bounds.Height()));
+  ReadHotKeySettings();
+}
+
+void TForm1::ReadHotKeySettings() {
+  // The section is only read: a user's [HotKeys] stays in the file exactly as written, and a file
+  // without one never gets one.
+  TIniFile ini(SettingsPath());
+  HotKeySettingsWarning.clear();
+  // A value never holds a line end, so this default tells a missing key from an empty one.
+  const std::string missing = "\n";
+  for (const THotKeyCommand& command : kHotKeyCommands) {
+    THotKeyCombination& keys = HotKeys[size_t(command.id)];
+    keys = command.preset;
+    const std::string text = ini.ReadString(kHotKeySection, command.setting, missing);
+    if (text == missing) continue;
+    if (text.empty()) {
+      keys = {};
+      continue;
+    }
+    if (auto read = ParseHotKeyCombination(text)) {
+      keys = *read;
+      continue;
+    }
+    HotKeySettingsWarning += "HotKey Combination \"" + text + "\" for " + command.setting +
+                             " in the settings file cannot be read; " +
+                             (keys.Empty() ? std::string("none is used")
+                                           : "\"" + HotKeyCombinationText(keys) + "\" is used") +
+                             " \n";
+  }
 }
 
 void TForm1::WriteSettings() {

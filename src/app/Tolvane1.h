@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/HotKeyCommands.h"
 #include "platform/Graphics.h"
 #include "platform/ui/Actions.h"
 #include "platform/ui/Dialogs.h"
@@ -121,9 +122,14 @@ class TForm1 : public QMainWindow {
   void GrabScreenRect(TBitmap& target, const TRect& screenRect, const TRect& targetRect);
   void ShowCaptureResult();
   void ShowCapturedRegion(int32_t left, int32_t top, int32_t right, int32_t bottom);
+  // The combination of each hot key by id (kHotKeyCommands), as the settings file chose them.
+  std::array<THotKeyCombination, kHotKeyCommands.size()> HotKeys;
+  // One line for each [HotKeys] value that could not be read, for the start-up box.
+  std::string HotKeySettingsWarning;
+  void ReadHotKeySettings();
   void RegisterHotKeys();
   void UnregisterHotKeys();
-  // The hot-key message: id 0, 1 or 2 runs a capture; anything else does nothing.
+  // The hot-key message: ids 0 to 3 run a capture; anything else does nothing.
   void ApplicationEvents1Message(int hotKeyId);
 
   // Image menu.

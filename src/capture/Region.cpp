@@ -1,6 +1,7 @@
 #include "capture/Region.h"
 
 #include <QCloseEvent>
+#include <QCursor>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
@@ -10,9 +11,11 @@
 #include <QRegion>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
+#include "capture/PointerInfo.h"
 #include "platform/Canvas.h"
 #include "platform/ScreenPlatform.h"
 #include "platform/ui/Application.h"
@@ -155,6 +158,7 @@ void TFormRegion::ShowFrozen(const TBitmap& screenBitmap, std::vector<TRect> mon
     Selecting = false;
     leftPressed_ = false;
     lastMove_ = QPoint(-1, -1);
+    pointerKnown_ = false;
   }
   RepaintFromPicture();
   QScreen* screen = QGuiApplication::primaryScreen();
@@ -182,6 +186,8 @@ void TFormRegion::ShowFrozen(const TBitmap& screenBitmap, std::vector<TRect> mon
 
 void TFormRegion::Image1MouseMove(int x, int y) {
   WakeTimer();
+  pointer_ = QPoint(x, y);
+  pointerKnown_ = true;
   if (!Selecting) {
     AnchorX = x;
     AnchorY = y;
@@ -260,6 +266,37 @@ void TFormRegion::FormKeyDown(int key) {
   if (OnShowMainWindow) OnShowMainWindow();
 }
 
+QPoint TFormRegion::PointerStart() const {
+  if (pointerKnown_) return pointer_;
+  return DevicePointOf(mapFromGlobal(QCursor::pos()).toPointF(), DeviceScale(this));
+}
+
+void TFormRegion::MovePointerBy(int dx, int dy) {
+  if (picture_.Empty()) return;
+  const QPoint from = PointerStart();
+  const QPoint to(std::clamp(from.x() + dx, 0, picture_.Width() - 1),
+                  std::clamp(from.y() + dy, 0, picture_.Height() - 1));
+  // The real pointer goes there too, so that the mouse carries on from the same place; the
+  // move it reports lands on the same device pixel and changes nothing.
+  ScreenPlatform().MovePointer(uintptr_t(winId()), TPoint{to.x(), to.y()});
+  lastMove_ = to;
+  Image1MouseMove(to.x(), to.y());
+}
+
+void TFormRegion::ClickAtPointer() {
+  if (!pointerKnown_) {
+    lastMove_ = PointerStart();
+    Image1MouseMove(lastMove_.x(), lastMove_.y());
+  }
+  Image1Click();
+}
+
+TColor TFormRegion::ScreenColourAt(int32_t x, int32_t y) const {
+  TColor c = picture_.Pixel(x, y);
+  if (frameDrawn_ && FocusRectInverts(SelectionRect, x, y)) c ^= 0xffffff;
+  return c;
+}
+
 TRect TFormRegion::MonitorAt(int32_t x, int32_t y) const {
   for (const TRect& m : monitors_)
     if (x >= m.Left && x < m.Right && y >= m.Top && y < m.Bottom) return m;
@@ -269,8 +306,8 @@ TRect TFormRegion::MonitorAt(int32_t x, int32_t y) const {
 }
 
 TFormRegion::MarkInputs TFormRegion::CurrentInputs() const {
-  return {Selecting,  AnchorX,    AnchorY,       SelectionRect,
-          MagnifierX, MagnifierY, MagnifierSize, pictureVersion_};
+  return {Selecting,  AnchorX,       AnchorY,  SelectionRect, MagnifierX,
+          MagnifierY, MagnifierSize, pointer_, pointerKnown_, pictureVersion_};
 }
 
 void TFormRegion::WakeTimer() {
@@ -303,6 +340,9 @@ void TFormRegion::Timer1Timer() {
     next.labelRect = QRect(at.X, at.Y, int(std::ceil(metrics.horizontalAdvance(next.label) * s)),
                            int(std::ceil(metrics.height() * s)));
   }
+  const int32_t px = pointer_.x(), py = pointer_.y();
+  if (pointerKnown_ && px >= 0 && py >= 0 && px < picture_.Width() && py < picture_.Height())
+    DrawPointerInfo(next.box, px, py, ScreenColourAt(px, py), font());
   // Only the marks' own area is repainted, and only when they changed.
   if (next.SameAs(marks_)) return;
   const QRegion dirty = marks_.Area() + next.Area();
@@ -387,6 +427,25 @@ void TFormRegion::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TFormRegion::keyPressEvent(QKeyEvent* event) {
+  // The arrows move the pointer a pixel, ten with Shift; Enter and Space click where it is.
+  const int step = event->modifiers() & Qt::ShiftModifier ? 10 : 1;
+  switch (event->key()) {
+    case Qt::Key_Left:
+      return RunGuarded([&] { MovePointerBy(-step, 0); });
+    case Qt::Key_Right:
+      return RunGuarded([&] { MovePointerBy(step, 0); });
+    case Qt::Key_Up:
+      return RunGuarded([&] { MovePointerBy(0, -step); });
+    case Qt::Key_Down:
+      return RunGuarded([&] { MovePointerBy(0, step); });
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+      if (event->isAutoRepeat()) return;  // a held key must not take the region by itself
+      return RunGuarded([&] { ClickAtPointer(); });
+    default:
+      break;
+  }
   // Letters and digits keep their codes; the other keys do nothing here.
   int key = event->key() == Qt::Key_Escape ? kKeyEscape : (event->key() < 0x80 ? event->key() : 0);
   RunGuarded([&] { FormKeyDown(key); });

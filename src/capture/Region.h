@@ -71,6 +71,13 @@ class TFormRegion : public QWidget {
   void Image1Click();
   void Timer1Timer();
 
+  // Marking by keyboard: the pointer moves by (dx, dy) device pixels, kept on the picture, as if
+  // the mouse had moved it; and a click where the pointer is.
+  void MovePointerBy(int dx, int dy);
+  void ClickAtPointer();
+  // The pointer's place on the picture as the overlay last heard of it.
+  TPoint Pointer() const { return {pointer_.x(), pointer_.y()}; }
+
   // The second click: the chosen rectangle of the frozen screen (Right and Bottom exclusive).
   std::function<void(int32_t l, int32_t t, int32_t r, int32_t b)> OnRegionChosen;
   // Escape: the main window comes back as it was.
@@ -118,6 +125,8 @@ class TFormRegion : public QWidget {
     int32_t anchorX = 0, anchorY = 0;
     TRect selection{};
     int32_t boxX = 0, boxY = 0, boxSize = 0;
+    QPoint pointer;
+    bool pointerKnown = false;
     uint64_t pictureVersion = 0;
     friend bool operator==(const MarkInputs&, const MarkInputs&) = default;
   };
@@ -136,5 +145,11 @@ class TFormRegion : public QWidget {
   bool frameDrawn_ = false;
   LiveMarks marks_;
   bool leftPressed_ = false;
-  QPoint lastMove_{-1, -1};
+  QPoint lastMove_{-1, -1};    // the last pointer move the window reported, in device pixels
+  QPoint pointer_{0, 0};       // where the last move, the window's or the keyboard's, put it
+  bool pointerKnown_ = false;  // whether pointer_ holds a move of this showing
+  // The pointer's place when neither the window nor the keyboard has moved it yet.
+  QPoint PointerStart() const;
+  // The frozen screen's colour at (x, y), without the selection frame's inversion.
+  TColor ScreenColourAt(int32_t x, int32_t y) const;
 };

@@ -297,12 +297,25 @@ void FillRect(TBitmap& dest, const TRect& rect, TColor color) {
   }
 }
 
+namespace {
+bool FocusDot(int32_t x, int32_t y) {
+  return ((x + y) & 1) == 0;
+}
+}  // namespace
+
+bool FocusRectInverts(const TRect& rect, int32_t x, int32_t y) {
+  if (rect.Right <= rect.Left || rect.Bottom <= rect.Top || !FocusDot(x, y)) return false;
+  const bool inside = x >= rect.Left && x < rect.Right && y >= rect.Top && y < rect.Bottom;
+  const bool edge = x == rect.Left || x == rect.Right - 1 || y == rect.Top || y == rect.Bottom - 1;
+  return inside && edge;
+}
+
 void DrawFocusRect(TBitmap& dest, const TRect& rect) {
   if (rect.Right <= rect.Left || rect.Bottom <= rect.Top) return;
   // The dots follow a checkerboard fixed to the bitmap's origin, so a frame drawn again over the
   // same place inverts exactly the same pixels.
   auto invert = [&](int32_t x, int32_t y) {
-    if (x < 0 || y < 0 || x >= dest.Width() || y >= dest.Height() || ((x + y) & 1)) return;
+    if (x < 0 || y < 0 || x >= dest.Width() || y >= dest.Height() || !FocusDot(x, y)) return;
     uint8_t* p = dest.ScanLine(y) + 3 * x;
     p[0] = uint8_t(~p[0]);
     p[1] = uint8_t(~p[1]);

@@ -23,3 +23,5 @@ void FillRect(TBitmap& dest, const TRect& rect, TColor color);
 // The dotted focus frame: every other pixel of the rectangle's outline inverted. Drawing the same
 // rectangle twice restores the picture. An empty or inverted rectangle draws nothing.
 void DrawFocusRect(TBitmap& dest, const TRect& rect);
+// Whether DrawFocusRect(rect) inverts the pixel (x, y).
+bool FocusRectInverts(const TRect& rect, int32_t x, int32_t y);

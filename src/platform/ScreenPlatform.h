@@ -1,9 +1,11 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/Graphics.h"
+#include "platform/HotKeyCombination.h"
 #include "platform/Types.h"
 
 // The screen as the capture commands see it. The program links the X11 back end (platform/x11);
@@ -34,9 +36,13 @@ class IScreenPlatform {
   // Makes sure every request sent so far (a window unmapped, say) has reached the display.
   virtual void Sync() = 0;
 
-  // Global hot keys: Ctrl+Shift with a key given by its virtual-key code ('F', 'A', 'R').
+  // Moves the mouse pointer onto the device pixel point of window (a window of this program, by
+  // its native id), as if the user had moved it there: the window hears of the move as usual.
+  virtual void MovePointer(uintptr_t window, TPoint point) = 0;
+
+  // Global hot keys. Registering an id again first gives back its old combination.
   enum class HotKeyResult { Registered, HeldByAnotherProgram, Unavailable };
-  virtual HotKeyResult RegisterHotKey(int id, unsigned virtualKey) = 0;
+  virtual HotKeyResult RegisterHotKey(int id, const THotKeyCombination& keys) = 0;
   virtual void UnregisterHotKey(int id) = 0;
   // Called with the id of a registered hot key each time it is pressed.
   virtual void SetHotKeyHandler(std::function<void(int id)> handler) = 0;

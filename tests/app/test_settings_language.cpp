@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTranslator>
 #include <filesystem>
+#include <map>
 
 #include "app/About.h"
 #include "app/Forms.h"
@@ -201,4 +202,47 @@ TEST_F(StartupTest, AFailedSettingsWriteIsShownAndShutDownGoesOn) {
   fs::remove(settings);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0], "Unable to write to " + settings);
+}
+
+// [HotKeys]: a changed combination replaces the preset one, an empty value means none, a value
+// that cannot be read keeps the preset and is named in the start-up box, a held combination is
+// reported with its own text; the section is never rewritten.
+TEST_F(StartupTest, HotKeysFromTheSettingsFile) {
+  const std::string file =
+      "[Configuration]\nLanguage=English\n"
+      "[HotKeys]\nFull Screen = super+print\nActive Window=Ctrl+Shft+A\nRegion=\n"
+      "All Screens=Ctrl+Alt+F12\n";
+  WriteFileBytes(settings, file);
+  FakeScreen().TakenKeys = {THotKeyCombination{kHotKeyCtrl | kHotKeyAlt, 0x7B}};
+  Start();
+  const std::map<int, THotKeyCombination> registered{{0, {kHotKeySuper, 0x2C}},
+                                                     {1, CtrlShift('A')}};
+  EXPECT_EQ(FakeScreen().Registered, registered);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0],
+            "HotKey Combination \"Ctrl+Shft+A\" for Active Window in the settings file cannot be "
+            "read; \"Ctrl + Shift + A\" is used \n"
+            "HotKey Combination \"Ctrl + Alt + F12\" is used by another program \n");
+  // The combination chosen runs its capture; none is left on the old Ctrl+Shift+F.
+  FakeScreen().Screen = testing_support::PatternBitmap(32, 24, 3);
+  FakeScreen().Press(0);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(FakeScreen().GrabCount, 1);
+  Stop();
+  EXPECT_TRUE(FakeScreen().Registered.empty());
+  const std::string written = ReadFileBytes(settings);
+  EXPECT_NE(written.find("[HotKeys]\nFull Screen = super+print\nActive Window=Ctrl+Shft+A\n"
+                         "Region=\nAll Screens=Ctrl+Alt+F12\n"),
+            std::string::npos)
+      << written;
+}
+
+TEST_F(StartupTest, WithoutHotKeysSectionThePresetsAndNoSectionWritten) {
+  Start();
+  const std::map<int, THotKeyCombination> registered{
+      {0, CtrlShift('F')}, {1, CtrlShift('A')}, {2, CtrlShift('R')}};
+  EXPECT_EQ(FakeScreen().Registered, registered);
+  EXPECT_TRUE(boxes.empty());
+  Stop();
+  EXPECT_EQ(ReadFileBytes(settings).find("HotKeys"), std::string::npos);
 }

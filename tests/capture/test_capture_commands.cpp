@@ -104,7 +104,7 @@ TEST_F(FormTest, HotKeysRegisterInOrderAndTakenOnesAreReportedInOneBox) {
 
   CreatePictureObjects();
   FakeScreen().Reset();
-  FakeScreen().TakenKeys = {'F', 'R'};
+  FakeScreen().TakenKeys = {CtrlShift('F'), CtrlShift('R')};
   boxes.clear();
   form = std::make_unique<TForm1>();
   EXPECT_TRUE(boxes.empty()) << "the keys are taken only once the window is up";
@@ -193,7 +193,7 @@ TEST(RegionThroughTheWindow, TwoClicksGiveExactlyThatRectangleOfTheFrozenScreen)
 TEST(StartUp, HotKeysPressedDuringTheStartUpBoxAreDropped) {
   FakeScreen().Reset();
   FakeScreen().Screen = PatternBitmap(64, 48, 5);
-  FakeScreen().TakenKeys = {'F'};
+  FakeScreen().TakenKeys = {CtrlShift('F')};
   CreatePictureObjects();
   int boxes = 0;
   SetMessageBoxHook([&](TMessageKind, const std::string&, const std::string&) {

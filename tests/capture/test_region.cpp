@@ -19,6 +19,7 @@
 #include <ostream>
 #include <vector>
 
+#include "capture/PointerInfo.h"
 #include "capture/Region.h"
 #include "platform/Canvas.h"
 #include "platform/fake/FakeScreen.h"
@@ -89,11 +90,17 @@ TColor MagnifiedCell(const TBitmap& picture, int cx, int cy, int i, int j, bool 
   return picture.Pixel(sx, sy);
 }
 
+// The magnified square above the pointer's band at the box's bottom (which the tests of the
+// pointer's information check), and the crosshair's column through that band.
 ::testing::AssertionResult BoxShows(const QImage& image, QPoint at, const TBitmap& picture, int cx,
                                     int cy, bool crosshair) {
-  return RenderMatches(image, QRect(at, QSize(100, 100)), [&](int x, int y) {
+  const int band = PointerInfoTop(100, QApplication::font());
+  auto result = RenderMatches(image, QRect(at, QSize(100, band)), [&](int x, int y) {
     return MagnifiedCell(picture, cx, cy, x - at.x(), y - at.y(), crosshair);
   });
+  if (!result || !crosshair) return result;
+  return RenderMatches(image, QRect(at + QPoint(50, band), QSize(1, 100 - band)),
+                       [](int, int) { return clBlack; });
 }
 
 ::testing::AssertionResult PictureShows(const QImage& image, const QRect& area,
@@ -579,9 +586,115 @@ void SendMouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button)
   QApplication::sendEvent(w, &event);
 }
 
-void SendKey(QWidget* w, int key) {
-  QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+void SendKey(QWidget* w, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+             bool autoRepeat = false) {
+  QKeyEvent event(QEvent::KeyPress, key, modifiers, QString(), autoRepeat);
   QApplication::sendEvent(w, &event);
+}
+
+TEST_F(RegionOverlayTest, TheKeyboardAloneMarksTheRegion) {
+  Show();
+  QWidget* w = form.get();
+  SendMouse(w, QEvent::MouseMove, {5, 5}, Qt::NoButton);
+  // Arrows move the pointer a pixel, ten with Shift; the real pointer is moved with it, in the
+  // overlay's device pixels.
+  SendKey(w, Qt::Key_Right, Qt::ShiftModifier);
+  SendKey(w, Qt::Key_Right);
+  SendKey(w, Qt::Key_Down);
+  SendKey(w, Qt::Key_Down, Qt::ShiftModifier | Qt::KeypadModifier);
+  EXPECT_EQ(AnchorX, 16);
+  EXPECT_EQ(AnchorY, 16);
+  EXPECT_EQ(FakeScreen().PointerAt, (TPoint{16, 16}));
+  EXPECT_EQ(FakeScreen().PointerWindow, uintptr_t(w->winId()));
+  SendKey(w, Qt::Key_Return);  // the first corner
+  EXPECT_EQ(State(), TRegionState::Selecting);
+  SendKey(w, Qt::Key_Return, Qt::NoModifier, true);
+  EXPECT_EQ(State(), TRegionState::Selecting) << "a held Enter repeats no click";
+  for (int i = 0; i < 3; ++i) SendKey(w, Qt::Key_Right, Qt::ShiftModifier);
+  SendKey(w, Qt::Key_Left);
+  SendKey(w, Qt::Key_Up);
+  SendKey(w, Qt::Key_Down, Qt::ShiftModifier);
+  EXPECT_EQ(SelectionRect, Rect(16, 16, 45, 25));
+  SendKey(w, Qt::Key_Space);  // the second corner
+  EXPECT_EQ(State(), TRegionState::Hidden);
+  ASSERT_EQ(chosen.size(), 1u);
+  EXPECT_EQ(chosen[0], Rect(16, 16, 45, 25));
+
+  // The pointer stays on the picture (64 x 48), at its edges as the mouse would.
+  Show();
+  SendMouse(w, QEvent::MouseMove, {62, 1}, Qt::NoButton);
+  SendKey(w, Qt::Key_Right, Qt::ShiftModifier);
+  SendKey(w, Qt::Key_Up, Qt::ShiftModifier);
+  EXPECT_EQ(form->Pointer(), (TPoint{63, 0}));
+  // Enter without a move first clicks where the mouse last was; Escape still gives up.
+  SendKey(w, Qt::Key_Enter);
+  EXPECT_EQ(State(), TRegionState::Selecting);
+  EXPECT_EQ(AnchorX, 63);
+  SendKey(w, Qt::Key_Escape);
+  EXPECT_EQ(State(), TRegionState::Hidden);
+  EXPECT_EQ(mainShown, 1);
+  EXPECT_EQ(chosen.size(), 1u);
+}
+
+TEST(RegionPointerInfo, ColourHexIsRedGreenBlue) {
+  EXPECT_EQ(ColourHex(RGBColor(0x12, 0xab, 0xf0)), "#12ABF0");
+  EXPECT_EQ(ColourHex(clBlack), "#000000");
+  EXPECT_EQ(ColourHex(clWhite), "#FFFFFF");
+}
+
+// The band at the bottom of the box: white, with the crosshair's column left as it was, the
+// square above untouched, a swatch of the colour, and text that follows the coordinates.
+TEST(RegionPointerInfo, DrawnIntoTheBottomBandKeepingTheCrosshair) {
+  const TBitmap picture = PatternBitmap(200, 200, 5);
+  const QFont font = QApplication::font();
+  const int top = PointerInfoTop(100, font);
+  ASSERT_GT(top, 51) << "the band stays below the crosshair's row";
+  ASSERT_LT(top, 100);
+  const TBitmap plain = MagnifierBox(picture, 100, 100, 100, true);
+  const TColor colour = RGBColor(0x20, 0xc0, 0x70);
+  TBitmap box = plain;
+  DrawPointerInfo(box, 1234, 567, colour, font);
+  int swatch = 0, ink = 0;
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 100; ++x) {
+      if (y < top || x == 50) {
+        ASSERT_EQ(box.Pixel(x, y), plain.Pixel(x, y)) << x << ", " << y;
+        continue;
+      }
+      if (box.Pixel(x, y) == colour && x > 50) ++swatch;
+      if (box.Pixel(x, y) != clWhite && box.Pixel(x, y) != colour) ++ink;
+    }
+  EXPECT_GT(swatch, 20) << "a swatch of the colour right of the middle";
+  EXPECT_GT(ink, 20) << "the text is drawn";
+  TBitmap other = plain;
+  DrawPointerInfo(other, 1235, 567, colour, font);
+  EXPECT_FALSE(SamePixels(box, other)) << "another x shows another text";
+
+  TBitmap tiny = MagnifierBox(picture, 100, 100, 20, true);
+  const TBitmap tinyBefore = tiny;
+  DrawPointerInfo(tiny, 1, 2, colour, font);
+  EXPECT_TRUE(SamePixels(tiny, tinyBefore)) << "a box too small for the text is left alone";
+}
+
+TEST_F(RegionRenderTest, TheMagnifierShowsThePointersPlaceAndTheScreensColour) {
+  Show();
+  Move(200, 150);
+  form->Timer1Timer();
+  TBitmap expected = MagnifierBox(frozen, 200, 150, 100, true);
+  DrawPointerInfo(expected, 200, 150, frozen.Pixel(200, 150), form->font());
+  EXPECT_TRUE(
+      PictureShows(Rendered(*form).copy(10, 10, 100, 100), QRect(0, 0, 100, 100), expected));
+  // Moving left and up from the corner puts the pointer on the frame's inverted dots: the
+  // colour shown is still the frozen screen's.
+  Click();
+  Move(180, 130);
+  form->Timer1Timer();
+  ASSERT_TRUE(FocusRectInverts(SelectionRect, 180, 130));
+  const TBitmap framed = WithFrame(frozen, Rect(180, 130, 200, 150));
+  expected = MagnifierBox(framed, 200, 150, 100, false);
+  DrawPointerInfo(expected, 180, 130, frozen.Pixel(180, 130), form->font());
+  EXPECT_TRUE(
+      PictureShows(Rendered(*form).copy(10, 10, 100, 100), QRect(0, 0, 100, 100), expected));
 }
 
 TEST_F(RegionOverlayTest, WindowEventsLeftClickAtReleaseEscapeAndClose) {

@@ -156,7 +156,7 @@ TEST_F(X11Grab, SyncDeliversBufferedRequests) {
 TEST(X11WithoutDisplay, ReportsWhyNothingWorks) {
   if (QGuiApplication::platformName() == "xcb") GTEST_SKIP() << "runs without the X server";
   IScreenPlatform& platform = ScreenPlatform();
-  EXPECT_EQ(platform.RegisterHotKey(0, 'F'), IScreenPlatform::HotKeyResult::Unavailable);
+  EXPECT_EQ(platform.RegisterHotKey(0, CtrlShift('F')), IScreenPlatform::HotKeyResult::Unavailable);
   const std::string reason = platform.HotKeysUnavailableReason();
   EXPECT_NE(reason.find("X11"), std::string::npos) << reason;
   EXPECT_NE(reason.find(QGuiApplication::platformName().toStdString()), std::string::npos);

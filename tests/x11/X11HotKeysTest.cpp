@@ -44,8 +44,8 @@ class X11HotKeysTest : public ::testing::Test {
 TEST_F(X11HotKeysTest, KeyHeldByAnotherClientIsReported) {
   const uint8_t f = other_->Keycode(kXkF);
   ASSERT_EQ(other_->GrabKey(kCtrlShift, f), 0);
-  EXPECT_EQ(X11Platform().RegisterHotKey(0, 'F'), Result::HeldByAnotherProgram);
-  EXPECT_EQ(X11Platform().RegisterHotKey(1, 'A'), Result::Registered);
+  EXPECT_EQ(X11Platform().RegisterHotKey(0, CtrlShift('F')), Result::HeldByAnotherProgram);
+  EXPECT_EQ(X11Platform().RegisterHotKey(1, CtrlShift('A')), Result::Registered);
   EXPECT_TRUE(X11Platform().HotKeysUnavailableReason().empty());
 }
 
@@ -53,13 +53,13 @@ TEST_F(X11HotKeysTest, KeyHeldByAnotherClientIsReported) {
 TEST_F(X11HotKeysTest, FailedRegistrationGivesBackItsPartialGrabs) {
   const uint8_t f = other_->Keycode(kXkF);
   ASSERT_EQ(other_->GrabKey(kCtrlShift | XCB_MOD_MASK_LOCK, f), 0);
-  EXPECT_EQ(X11Platform().RegisterHotKey(0, 'F'), Result::HeldByAnotherProgram);
+  EXPECT_EQ(X11Platform().RegisterHotKey(0, CtrlShift('F')), Result::HeldByAnotherProgram);
   xtest::OtherClient third;
   EXPECT_EQ(third.GrabKey(kCtrlShift, f), 0) << "plain Ctrl+Shift+F is still grabbed by us";
 }
 
 TEST_F(X11HotKeysTest, PressReachesTheHandlerWithItsId) {
-  ASSERT_EQ(X11Platform().RegisterHotKey(1, 'A'), Result::Registered);
+  ASSERT_EQ(X11Platform().RegisterHotKey(1, CtrlShift('A')), Result::Registered);
   struct Case {
     const char* name;
     const char* keys;
@@ -77,7 +77,7 @@ TEST_F(X11HotKeysTest, PressReachesTheHandlerWithItsId) {
 }
 
 TEST_F(X11HotKeysTest, UnregisterGivesTheKeyBack) {
-  ASSERT_EQ(X11Platform().RegisterHotKey(1, 'A'), Result::Registered);
+  ASSERT_EQ(X11Platform().RegisterHotKey(1, CtrlShift('A')), Result::Registered);
   X11Platform().UnregisterHotKey(1);
   X11Platform().UnregisterHotKey(2);  // never registered: harmless
   const uint8_t a = other_->Keycode(kXkA);
@@ -86,17 +86,17 @@ TEST_F(X11HotKeysTest, UnregisterGivesTheKeyBack) {
 }
 
 TEST_F(X11HotKeysTest, RegisteringAnIdAgainMovesIt) {
-  ASSERT_EQ(X11Platform().RegisterHotKey(0, 'F'), Result::Registered);
-  ASSERT_EQ(X11Platform().RegisterHotKey(0, 'R'), Result::Registered);
+  ASSERT_EQ(X11Platform().RegisterHotKey(0, CtrlShift('F')), Result::Registered);
+  ASSERT_EQ(X11Platform().RegisterHotKey(0, CtrlShift('R')), Result::Registered);
   EXPECT_EQ(other_->GrabKey(kCtrlShift, other_->Keycode(kXkF)), 0) << "F was not given back";
   // Our own combination under a second id fails like any held combination.
-  EXPECT_EQ(X11Platform().RegisterHotKey(2, 'R'), Result::HeldByAnotherProgram);
-  EXPECT_EQ(X11Platform().RegisterHotKey(1, 0x1B), Result::Unavailable) << "Escape";
+  EXPECT_EQ(X11Platform().RegisterHotKey(2, CtrlShift('R')), Result::HeldByAnotherProgram);
+  EXPECT_EQ(X11Platform().RegisterHotKey(1, CtrlShift(0x1B)), Result::Unavailable) << "Escape";
 }
 
 // The filter only posts the call; the handler runs later from the event loop.
 TEST_F(X11HotKeysTest, FilterNeverRunsTheHandlerItself) {
-  ASSERT_EQ(X11Platform().RegisterHotKey(2, 'R'), Result::Registered);
+  ASSERT_EQ(X11Platform().RegisterHotKey(2, CtrlShift('R')), Result::Registered);
   xcb_key_press_event_t press{};
   press.response_type = XCB_KEY_PRESS;
   press.detail = HotKeys().Keycodes(2).at(0);
@@ -128,7 +128,7 @@ TEST_F(X11HotKeysTest, FilterNeverRunsTheHandlerItself) {
 
 // A new keyboard layout moves F to another key; the grab follows it.
 TEST_F(X11HotKeysTest, LayoutChangeGrabsTheMovedKey) {
-  ASSERT_EQ(X11Platform().RegisterHotKey(0, 'F'), Result::Registered);
+  ASSERT_EQ(X11Platform().RegisterHotKey(0, CtrlShift('F')), Result::Registered);
   const std::vector<uint8_t> us = HotKeys().Keycodes(0);
   int status = 0;
   xtest::Run("setxkbmap -layout dvorak", &status);

@@ -16,18 +16,6 @@
 
 namespace {
 
-// The hot keys: id, key, and the line shown when another program holds it.
-struct HotKey {
-  int id;
-  unsigned key;
-  const char* warning;
-};
-const HotKey kHotKeys[3] = {
-    {0, 'F', "HotKey Combination \"Ctrl + Shift + F\" is used by another program \n"},
-    {1, 'A', "HotKey Combination \"Ctrl + Shift + A\" is used by another program \n"},
-    {2, 'R', "HotKey Combination \"Ctrl + Shift + R\" is used by another program \n"},
-};
-
 // Hides a window and makes sure the display has really taken it off the screen before the pause.
 void HideForGrab(QWidget* window) {
   window->setVisible(false);
@@ -168,10 +156,14 @@ void TForm1::RegisterHotKeys() {
   IScreenPlatform& platform = ScreenPlatform();
   platform.SetHotKeyHandler(
       [this](int id) { RunGuarded([this, id] { ApplicationEvents1Message(id); }); });
-  bool registered[3];
-  for (const HotKey& k : kHotKeys)
-    registered[k.id] =
-        platform.RegisterHotKey(k.id, k.key) == IScreenPlatform::HotKeyResult::Registered;
+  std::string held;
+  for (const THotKeyCommand& command : kHotKeyCommands) {
+    const THotKeyCombination& keys = HotKeys[size_t(command.id)];
+    if (keys.Empty()) continue;
+    if (platform.RegisterHotKey(command.id, keys) != IScreenPlatform::HotKeyResult::Registered)
+      held += "HotKey Combination \"" + HotKeyCombinationText(keys) +
+              "\" is used by another program \n";
+  }
   // Without X11 no combination can be had; one plain sentence says so instead of three lines.
   // A key the keyboard layout cannot type is reported like a taken one.
   const std::string reason = platform.HotKeysUnavailableReason();
@@ -179,13 +171,14 @@ void TForm1::RegisterHotKeys() {
     ShowMessage(reason);
     return;
   }
-  for (const HotKey& k : kHotKeys)
-    if (!registered[k.id]) HotKeyWarning += k.warning;
+  // Values the settings file got wrong come first: they explain a default that may be held.
+  HotKeyWarning += HotKeySettingsWarning + held;
   if (!HotKeyWarning.empty()) ShowMessage(HotKeyWarning);
 }
 
 void TForm1::UnregisterHotKeys() {
-  for (const HotKey& k : kHotKeys) ScreenPlatform().UnregisterHotKey(k.id);
+  for (const THotKeyCommand& command : kHotKeyCommands)
+    ScreenPlatform().UnregisterHotKey(command.id);
 }
 
 void TForm1::ApplicationEvents1Message(int hotKeyId) {
@@ -201,6 +194,9 @@ void TForm1::ApplicationEvents1Message(int hotKeyId) {
       break;
     case 2:
       RunCapture(&TForm1::MenuCaptureRegionClick);
+      break;
+    case 3:
+      RunCapture(&TForm1::MenuCaptureAllScreensClick);
       break;
     default:
       break;

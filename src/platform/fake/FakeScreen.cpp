@@ -1,5 +1,7 @@
 #include "platform/fake/FakeScreen.h"
 
+#include <algorithm>
+
 #include "platform/Canvas.h"
 
 FakeScreenPlatform& FakeScreen() {
@@ -54,10 +56,13 @@ bool FakeScreenPlatform::ForegroundWindowRect(TRect& rect) {
   return true;
 }
 
-IScreenPlatform::HotKeyResult FakeScreenPlatform::RegisterHotKey(int id, unsigned virtualKey) {
+IScreenPlatform::HotKeyResult FakeScreenPlatform::RegisterHotKey(int id,
+                                                                 const THotKeyCombination& keys) {
+  Registered.erase(id);
   if (!Available) return HotKeyResult::Unavailable;
-  if (TakenKeys.count(virtualKey)) return HotKeyResult::HeldByAnotherProgram;
-  Registered[id] = virtualKey;
+  if (std::find(TakenKeys.begin(), TakenKeys.end(), keys) != TakenKeys.end())
+    return HotKeyResult::HeldByAnotherProgram;
+  Registered[id] = keys;
   return HotKeyResult::Registered;
 }
 
@@ -79,6 +84,8 @@ void FakeScreenPlatform::Reset() {
   Available = true;
   Registered.clear();
   GrabCount = SyncCount = 0;
+  PointerWindow = 0;
+  PointerAt = {-1, -1};
   handler_ = nullptr;
 }
 

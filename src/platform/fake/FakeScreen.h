@@ -1,6 +1,6 @@
 #pragma once
 #include <map>
-#include <set>
+#include <vector>
 
 #include "platform/ScreenPlatform.h"
 
@@ -11,9 +11,12 @@ class FakeScreenPlatform : public IScreenPlatform {
   TBitmap Screen;      // what the screen shows
   TRect Foreground{};  // the foreground window's rectangle
   bool HasForeground = true;
-  std::set<unsigned> TakenKeys;  // keys other programs hold
-  bool Available = true;         // false: hot keys unavailable, as on a display without X11
-  std::map<int, unsigned> Registered;
+  std::vector<THotKeyCombination> TakenKeys;  // combinations other programs hold
+  bool Available = true;  // false: hot keys unavailable, as on a display without X11
+  std::map<int, THotKeyCombination> Registered;
+  // Where MovePointer last put the pointer, and in which window; the test reports the move.
+  uintptr_t PointerWindow = 0;
+  TPoint PointerAt{-1, -1};
   int GrabCount = 0;
   int SyncCount = 0;
 
@@ -27,7 +30,11 @@ class FakeScreenPlatform : public IScreenPlatform {
   void GrabScreenRect(TBitmap& target, const TRect& screenRect, const TRect& targetRect) override;
   bool ForegroundWindowRect(TRect& rect) override;
   void Sync() override { ++SyncCount; }
-  HotKeyResult RegisterHotKey(int id, unsigned virtualKey) override;
+  void MovePointer(uintptr_t window, TPoint point) override {
+    PointerWindow = window;
+    PointerAt = point;
+  }
+  HotKeyResult RegisterHotKey(int id, const THotKeyCombination& keys) override;
   void UnregisterHotKey(int id) override { Registered.erase(id); }
   void SetHotKeyHandler(std::function<void(int id)> handler) override {
     handler_ = std::move(handler);

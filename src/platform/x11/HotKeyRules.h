@@ -17,9 +17,14 @@ inline constexpr uint16_t kModifierBits = 0xff;
 // Keysyms used here (X11/keysymdef.h values).
 inline constexpr uint32_t kXkNumLock = 0xff7f;
 inline constexpr uint32_t kXkScrollLock = 0xff14;
+inline constexpr uint32_t kXkAltL = 0xffe9, kXkAltR = 0xffea;
+inline constexpr uint32_t kXkSuperL = 0xffeb, kXkSuperR = 0xffec;
+// Where the server's modifier map has no Alt or Super key, the rows they usually sit in.
+inline constexpr uint16_t kMod4 = 1 << 6;
 
 // The keysym of a Windows virtual-key code: letters 'A'..'Z' give the lower-case keysym (XK_a),
-// digits '0'..'9' XK_0.., VK_F1..VK_F24 (0x70..0x87) XK_F1... 0 for anything else.
+// digits '0'..'9' XK_0.., VK_F1..VK_F24 (0x70..0x87) XK_F1.., and Print, Pause, Insert, Delete,
+// Home, End, Page Up, Page Down, Space and the arrows their keysyms. 0 for anything else.
 uint32_t KeysymForVirtualKey(unsigned virtualKey);
 
 // The modifier mask (1 << row) of the first modifier row of the server's modifier map holding one

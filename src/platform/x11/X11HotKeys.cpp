@@ -5,13 +5,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/x11/HotKeyRules.h"
-
 using xcbutil::Wait;
 
 namespace {
 
-constexpr uint16_t kCtrlShift = hotkeys::kControl | hotkeys::kShift;
 // XKB event subtypes (second byte of the event) that announce a new keymap.
 constexpr uint8_t kXkbNewKeyboardNotify = 0;
 constexpr uint8_t kXkbMapNotify = 1;
@@ -40,14 +37,31 @@ X11HotKeys::~X11HotKeys() {
 void X11HotKeys::LoadKeyboard() {
   keySymbols_.reset(xcb_key_symbols_alloc(c_));
   numLockMask_ = scrollLockMask_ = 0;
+  altMask_ = hotkeys::kMod1;
+  superMask_ = hotkeys::kMod4;
   auto map = Wait(xcb_get_modifier_mapping_reply, c_, xcb_get_modifier_mapping(c_));
   if (!map) return;
   std::span<const uint8_t> modifierMap(xcb_get_modifier_mapping_keycodes(map.get()),
                                        size_t(xcb_get_modifier_mapping_keycodes_length(map.get())));
-  numLockMask_ = hotkeys::ModifierMaskFor(modifierMap, map->keycodes_per_modifier,
-                                          KeycodesOf(hotkeys::kXkNumLock));
-  scrollLockMask_ = hotkeys::ModifierMaskFor(modifierMap, map->keycodes_per_modifier,
-                                             KeycodesOf(hotkeys::kXkScrollLock));
+  auto maskOf = [&](std::initializer_list<uint32_t> keysyms) {
+    std::vector<uint8_t> codes;
+    for (uint32_t keysym : keysyms)
+      for (uint8_t code : KeycodesOf(keysym)) codes.push_back(code);
+    return hotkeys::ModifierMaskFor(modifierMap, map->keycodes_per_modifier, codes);
+  };
+  numLockMask_ = maskOf({hotkeys::kXkNumLock});
+  scrollLockMask_ = maskOf({hotkeys::kXkScrollLock});
+  if (uint16_t alt = maskOf({hotkeys::kXkAltL, hotkeys::kXkAltR})) altMask_ = alt;
+  if (uint16_t super = maskOf({hotkeys::kXkSuperL, hotkeys::kXkSuperR})) superMask_ = super;
+}
+
+uint16_t X11HotKeys::ModifierBits(const THotKeyCombination& keys) const {
+  uint16_t bits = 0;
+  if (keys.modifiers & kHotKeyShift) bits |= hotkeys::kShift;
+  if (keys.modifiers & kHotKeyCtrl) bits |= hotkeys::kControl;
+  if (keys.modifiers & kHotKeyAlt) bits |= altMask_;
+  if (keys.modifiers & kHotKeySuper) bits |= superMask_;
+  return bits;
 }
 
 std::vector<uint8_t> X11HotKeys::KeycodesOf(uint32_t keysym) const {
@@ -59,9 +73,9 @@ std::vector<uint8_t> X11HotKeys::KeycodesOf(uint32_t keysym) const {
   return codes;
 }
 
-std::vector<uint16_t> X11HotKeys::Variants() const {
+std::vector<uint16_t> X11HotKeys::Variants(uint16_t modifiers) const {
   const uint16_t locks[] = {hotkeys::kLock, numLockMask_, scrollLockMask_};
-  return hotkeys::LockVariants(kCtrlShift, locks);
+  return hotkeys::LockVariants(modifiers, locks);
 }
 
 X11HotKeys::Outcome X11HotKeys::Grab(const std::vector<uint8_t>& keycodes,
@@ -102,14 +116,15 @@ void X11HotKeys::Ungrab(const Entry& entry) {
     for (uint16_t mods : entry.variants) xcb_ungrab_key(c_, code, root_, mods);
 }
 
-X11HotKeys::Result X11HotKeys::Register(int id, unsigned virtualKey) {
+X11HotKeys::Result X11HotKeys::Register(int id, const THotKeyCombination& keys) {
   Unregister(id);
-  const uint32_t keysym = hotkeys::KeysymForVirtualKey(virtualKey);
+  const uint32_t keysym = hotkeys::KeysymForVirtualKey(keys.virtualKey);
   if (keysym == 0) return Result::Unavailable;
   // One combination serves one id, as the grab cannot tell two of ours apart.
   for (const Entry& e : entries_)
-    if (e.keysym == keysym) return Result::HeldByAnotherProgram;
-  Entry entry{id, keysym, KeycodesOf(keysym), Variants()};
+    if (e.keys == keys) return Result::HeldByAnotherProgram;
+  const uint16_t modifiers = ModifierBits(keys);
+  Entry entry{id, keys, keysym, modifiers, KeycodesOf(keysym), Variants(modifiers)};
   if (entry.keycodes.empty()) return Result::Unavailable;  // no key of this layout types it
   switch (Grab(entry.keycodes, entry.variants)) {
     case Outcome::Grabbed:
@@ -144,7 +159,8 @@ void X11HotKeys::Regrab() {
   LoadKeyboard();
   for (Entry& entry : entries_) {
     entry.keycodes = KeycodesOf(entry.keysym);
-    entry.variants = Variants();
+    entry.modifiers = ModifierBits(entry.keys);
+    entry.variants = Variants(entry.modifiers);
     // The id stays registered; if the new key is taken or missing it simply stays silent until
     // the next layout change gives it a free key again.
     if (entry.keycodes.empty() || Grab(entry.keycodes, entry.variants) != Outcome::Grabbed)
@@ -172,11 +188,10 @@ bool X11HotKeys::nativeEventFilter(const QByteArray& eventType, void* message, q
   if (type == 0) return false;  // an X error of some other request, not ours to handle
   if (type == XCB_KEY_PRESS) {
     const auto* key = reinterpret_cast<const xcb_key_press_event_t*>(event);
-    if (key->event != root_ ||
-        !hotkeys::ModifiersMatch(key->state, kCtrlShift, numLockMask_ | scrollLockMask_))
-      return false;
+    if (key->event != root_) return false;
     for (const Entry& e : entries_) {
-      if (std::find(e.keycodes.begin(), e.keycodes.end(), key->detail) == e.keycodes.end())
+      if (std::find(e.keycodes.begin(), e.keycodes.end(), key->detail) == e.keycodes.end() ||
+          !hotkeys::ModifiersMatch(key->state, e.modifiers, numLockMask_ | scrollLockMask_))
         continue;
       // The handler may hide windows, grab the screen or open dialogs: it must run from the
       // event loop, not from inside Qt's event processing.

@@ -7,14 +7,16 @@
 #include <functional>
 #include <vector>
 
+#include "platform/HotKeyCombination.h"
 #include "platform/ScreenPlatform.h"
+#include "platform/x11/HotKeyRules.h"
 #include "platform/x11/XcbUtil.h"
 
 // Global hot keys as passive key grabs on the root window, on Qt's own connection. Each
-// combination is grabbed with every Caps Lock / Num Lock / Scroll Lock variant; a grab another
-// client holds fails with BadAccess. Presses arrive through Qt's native event filter and are
-// handed on with a queued call, never inside the filter. Keyboard layout changes move keys to
-// other keycodes, so every registered key is grabbed again after one.
+// combination (Ctrl, Shift, Alt and Super with one key) is grabbed with every Caps Lock / Num Lock
+// / Scroll Lock variant; a grab another client holds fails with BadAccess. Presses arrive through
+// Qt's native event filter and are handed on with a queued call, never inside the filter. Keyboard
+// layout changes move keys to other keycodes, so every registered key is grabbed again after one.
 class X11HotKeys final : public QAbstractNativeEventFilter {
  public:
   using Result = IScreenPlatform::HotKeyResult;
@@ -25,8 +27,8 @@ class X11HotKeys final : public QAbstractNativeEventFilter {
   X11HotKeys(const X11HotKeys&) = delete;
   X11HotKeys& operator=(const X11HotKeys&) = delete;
 
-  // Ctrl+Shift with the key of virtualKey. Registering an id again first gives back the old one.
-  Result Register(int id, unsigned virtualKey);
+  // Registering an id again first gives back the old combination.
+  Result Register(int id, const THotKeyCombination& keys);
   void Unregister(int id);
 
   // The keycodes grabbed for id now; empty when it is not registered or the layout lacks the key.
@@ -40,7 +42,9 @@ class X11HotKeys final : public QAbstractNativeEventFilter {
  private:
   struct Entry {
     int id;
+    THotKeyCombination keys;
     uint32_t keysym;
+    uint16_t modifiers;  // the server's modifier bits for keys.modifiers
     std::vector<uint8_t> keycodes;
     std::vector<uint16_t> variants;
   };
@@ -48,7 +52,8 @@ class X11HotKeys final : public QAbstractNativeEventFilter {
 
   void LoadKeyboard();
   std::vector<uint8_t> KeycodesOf(uint32_t keysym) const;
-  std::vector<uint16_t> Variants() const;
+  uint16_t ModifierBits(const THotKeyCombination& keys) const;
+  std::vector<uint16_t> Variants(uint16_t modifiers) const;
   Outcome Grab(const std::vector<uint8_t>& keycodes, const std::vector<uint16_t>& variants);
   void Ungrab(const Entry& entry);
   void ScheduleRegrab();
@@ -59,6 +64,8 @@ class X11HotKeys final : public QAbstractNativeEventFilter {
   xcbutil::KeySymbols keySymbols_;
   uint16_t numLockMask_ = 0;
   uint16_t scrollLockMask_ = 0;
+  uint16_t altMask_ = hotkeys::kMod1;
+  uint16_t superMask_ = hotkeys::kMod4;
   uint8_t xkbFirstEvent_ = 0;
   std::vector<Entry> entries_;
   bool regrabPending_ = false;

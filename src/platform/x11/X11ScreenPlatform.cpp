@@ -169,10 +169,20 @@ void X11ScreenPlatform::Sync() {
   if (X11Session* session = Session()) xcbutil::RoundTrip(session->connection);
 }
 
-IScreenPlatform::HotKeyResult X11ScreenPlatform::RegisterHotKey(int id, unsigned virtualKey) {
+void X11ScreenPlatform::MovePointer(uintptr_t window, TPoint point) {
+  X11Session* session = Session();
+  if (!session) return;
+  // Native window coordinates are device pixels, whatever scale the toolkit applies.
+  xcb_warp_pointer(session->connection, XCB_NONE, xcb_window_t(window), 0, 0, 0, 0,
+                   int16_t(point.X), int16_t(point.Y));
+  xcb_flush(session->connection);
+}
+
+IScreenPlatform::HotKeyResult X11ScreenPlatform::RegisterHotKey(int id,
+                                                                const THotKeyCombination& keys) {
   X11Session* session = Session();
   if (!session) return HotKeyResult::Unavailable;
-  return session->hotKeys.Register(id, virtualKey);
+  return session->hotKeys.Register(id, keys);
 }
 
 void X11ScreenPlatform::UnregisterHotKey(int id) {

@@ -36,7 +36,8 @@ class X11ScreenPlatform final : public IScreenPlatform {
   void GrabScreenRect(TBitmap& target, const TRect& screenRect, const TRect& targetRect) override;
   bool ForegroundWindowRect(TRect& rect) override;
   void Sync() override;
-  HotKeyResult RegisterHotKey(int id, unsigned virtualKey) override;
+  void MovePointer(uintptr_t window, TPoint point) override;
+  HotKeyResult RegisterHotKey(int id, const THotKeyCombination& keys) override;
   void UnregisterHotKey(int id) override;
   void SetHotKeyHandler(std::function<void(int id)> handler) override;
   std::string HotKeysUnavailableReason() override;
