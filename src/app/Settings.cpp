@@ -26,6 +26,20 @@ void TForm1::ReadSettings() {
   ReadHotKeySettings();
 }
 
+namespace {
+
+TShortCut ShortCutOf(const THotKeyCombination& keys) {
+  if (keys.Empty()) return 0;
+  TShortCut shortCut = TShortCut(keys.virtualKey);
+  if (keys.modifiers & kHotKeyShift) shortCut |= scShift;
+  if (keys.modifiers & kHotKeyCtrl) shortCut |= scCtrl;
+  if (keys.modifiers & kHotKeyAlt) shortCut |= scAlt;
+  if (keys.modifiers & kHotKeySuper) shortCut |= scSuper;
+  return shortCut;
+}
+
+}  // namespace
+
 void TForm1::ReadHotKeySettings() {
   // The section is only read: a user's [HotKeys] stays in the file exactly as written, and a file
   // without one never gets one.
@@ -52,6 +66,12 @@ void TForm1::ReadHotKeySettings() {
                                            : "\"" + HotKeyCombinationText(keys) + "\" is used") +
                              " \n";
   }
+  // The menu names each capture's hot key, and the same keys run it while the window has the
+  // keyboard; the old combinations do nothing any more.
+  TMenuItem* const items[] = {MenuCaptureFullScreen.get(), MenuCaptureActiveWindow.get(),
+                              MenuCaptureRegion.get(), MenuCaptureAllScreens.get()};
+  for (const THotKeyCommand& command : kHotKeyCommands)
+    items[command.id]->SetShortCut(ShortCutOf(HotKeys[size_t(command.id)]));
 }
 
 void TForm1::WriteSettings() {

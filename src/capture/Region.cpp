@@ -159,6 +159,7 @@ void TFormRegion::ShowFrozen(const TBitmap& screenBitmap, std::vector<TRect> mon
     leftPressed_ = false;
     lastMove_ = QPoint(-1, -1);
     pointerKnown_ = false;
+    warps_.clear();
   }
   RepaintFromPicture();
   QScreen* screen = QGuiApplication::primaryScreen();
@@ -278,7 +279,13 @@ void TFormRegion::MovePointerBy(int dx, int dy) {
                   std::clamp(from.y() + dy, 0, picture_.Height() - 1));
   // The real pointer goes there too, so that the mouse carries on from the same place; the
   // move it reports lands on the same device pixel and changes nothing.
-  ScreenPlatform().MovePointer(uintptr_t(winId()), TPoint{to.x(), to.y()});
+  if (to != from) {
+    ScreenPlatform().MovePointer(uintptr_t(winId()), TPoint{to.x(), to.y()});
+    warps_.push_back(to);
+    // Moves that were never reported (merged away, or the pointer could not go there) are
+    // forgotten in time.
+    if (warps_.size() > 64) warps_.pop_front();
+  }
   lastMove_ = to;
   Image1MouseMove(to.x(), to.y());
 }
@@ -401,6 +408,13 @@ void TFormRegion::paintEvent(QPaintEvent* event) {
 
 void TFormRegion::mouseMoveEvent(QMouseEvent* event) {
   const QPoint p = DevicePointOf(event->position(), DeviceScale(this));
+  // The report of a keyboard move: the pointer is already there, or further on.
+  const auto own = std::find(warps_.begin(), warps_.end(), p);
+  if (own != warps_.end()) {
+    warps_.erase(warps_.begin(), own + 1);
+    return;
+  }
+  warps_.clear();
   lastMove_ = p;
   RunGuarded([&] { Image1MouseMove(p.x(), p.y()); });
 }

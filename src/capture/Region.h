@@ -3,6 +3,7 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -148,6 +149,9 @@ class TFormRegion : public QWidget {
   QPoint lastMove_{-1, -1};    // the last pointer move the window reported, in device pixels
   QPoint pointer_{0, 0};       // where the last move, the window's or the keyboard's, put it
   bool pointerKnown_ = false;  // whether pointer_ holds a move of this showing
+  // Where the keyboard sent the real pointer, oldest first, until the window reports the moves;
+  // a report may come after later keys have moved on, and must not take the pointer back.
+  std::deque<QPoint> warps_;
   // The pointer's place when neither the window nor the keyboard has moved it yet.
   QPoint PointerStart() const;
   // The frozen screen's colour at (x, y), without the selection frame's inversion.

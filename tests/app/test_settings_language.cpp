@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 #include <QCoreApplication>
+#include <QAction>
 #include <QDialogButtonBox>
+#include <QKeySequence>
 #include <QLibraryInfo>
 #include <QPushButton>
 #include <QTranslator>
@@ -218,6 +220,13 @@ TEST_F(StartupTest, HotKeysFromTheSettingsFile) {
   const std::map<int, THotKeyCombination> registered{{0, {kHotKeySuper, 0x2C}},
                                                      {1, CtrlShift('A')}};
   EXPECT_EQ(FakeScreen().Registered, registered);
+  // The menu names the combinations in use.
+  EXPECT_EQ(Form1->MenuCaptureFullScreen->ShortCut(), scSuper | 0x2C);
+  EXPECT_EQ(Form1->MenuCaptureActiveWindow->ShortCut(), scCtrl | scShift | 'A');
+  EXPECT_EQ(Form1->MenuCaptureRegion->ShortCut(), 0);
+  EXPECT_EQ(Form1->MenuCaptureAllScreens->ShortCut(), scCtrl | scAlt | 0x7B);
+  EXPECT_EQ(Form1->MenuCaptureFullScreen->Native()->shortcut(), QKeySequence("Meta+Print"));
+  EXPECT_EQ(Form1->MenuCaptureAllScreens->Native()->shortcut(), QKeySequence("Ctrl+Alt+F12"));
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0],
             "HotKey Combination \"Ctrl+Shft+A\" for Active Window in the settings file cannot be "

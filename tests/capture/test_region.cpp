@@ -606,6 +606,10 @@ TEST_F(RegionOverlayTest, TheKeyboardAloneMarksTheRegion) {
   EXPECT_EQ(AnchorY, 16);
   EXPECT_EQ(FakeScreen().PointerAt, (TPoint{16, 16}));
   EXPECT_EQ(FakeScreen().PointerWindow, uintptr_t(w->winId()));
+  // The window reports the keyboard's moves late, after later keys: they take nothing back.
+  SendMouse(w, QEvent::MouseMove, {15, 5}, Qt::NoButton);
+  SendMouse(w, QEvent::MouseMove, {16, 6}, Qt::NoButton);
+  EXPECT_EQ(form->Pointer(), (TPoint{16, 16}));
   SendKey(w, Qt::Key_Return);  // the first corner
   EXPECT_EQ(State(), TRegionState::Selecting);
   SendKey(w, Qt::Key_Return, Qt::NoModifier, true);

@@ -5,30 +5,6 @@
 # active window. With F and R both taken the box holds one more line.
 source "$(dirname "$0")/lib.bash"
 mkdir -p "$work/out"
-# shellcheck disable=SC2046 # the flags are separate words
-cc -O1 -o "$work/hold_hotkeys" "$here/hold_hotkeys.c" $(pkg-config --cflags --libs xcb xcb-keysyms) ||
-  fail "cannot build the hot-key holder"
-
-# Starts a client holding Ctrl+Shift+<each letter of $1>; its output goes to $work/holder.log.
-hold_keys() {
-  "$work/hold_hotkeys" "$1" >"$work/holder.log" 2>&1 &
-  holder_pid=$!
-  helper_pids+=("$holder_pid")
-  poll grep -q holding "$work/holder.log" || fail "the holder could not take $1: $(cat "$work/holder.log")"
-}
-
-# Starts the program and waits for its main window and then its start-up box; sets box and
-# box_height, closes the box.
-start_with_box() {
-  start_program
-  wait_dialog '^Tolvane 1\.0$'
-  box=$found
-  box_height=$(xwininfo -id "$box" | awk '/^ *Height:/ { print $NF }')
-  wait_focus "$box"
-  keys Return
-  wait_gone "$box" "the start-up box"
-}
-
 hold_keys f
 start_with_box
 one_line_height=$box_height

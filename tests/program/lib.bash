@@ -321,3 +321,30 @@ wait_exit() {
   app_pid=""
 }
 _ended() { ! kill -0 "$app_pid" 2>/dev/null; }
+
+# Starts a client holding Ctrl+Shift+<each letter of $1> (built from hold_hotkeys.c the first
+# time); its output goes to $work/holder.log, or to $2 when given; sets holder_pid.
+hold_keys() {
+  local log=${2:-$work/holder.log}
+  if [ ! -x "$work/hold_hotkeys" ]; then
+    # shellcheck disable=SC2046 # the flags are separate words
+    cc -O1 -o "$work/hold_hotkeys" "$here/hold_hotkeys.c" $(pkg-config --cflags --libs xcb xcb-keysyms) ||
+      fail "cannot build the hot-key holder"
+  fi
+  "$work/hold_hotkeys" "$1" >"$log" 2>&1 &
+  holder_pid=$!
+  helper_pids+=("$holder_pid")
+  poll grep -q holding "$log" || fail "the holder could not take $1: $(cat "$log")"
+}
+
+# Starts the program and waits for its main window and then its start-up box; sets box and
+# box_height, closes the box.
+start_with_box() {
+  start_program
+  wait_dialog '^Tolvane 1\.0$'
+  box=$found
+  box_height=$(xwininfo -id "$box" | awk '/^ *Height:/ { print $NF }')
+  wait_focus "$box"
+  keys Return
+  wait_gone "$box" "the start-up box"
+}

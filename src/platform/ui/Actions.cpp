@@ -1,5 +1,7 @@
 #include "platform/ui/Actions.h"
 
+#include <utility>
+
 #include <QAction>
 #include <QMenu>
 #include <QToolButton>
@@ -14,11 +16,22 @@ QString Q(const std::string& s) {
 
 QKeySequence ShortCutToKeySequence(TShortCut shortCut) {
   if (shortCut == 0) return {};
-  int key = shortCut & 0xFF;  // letters and digits share their codes with Qt's keys
+  const int virtualKey = shortCut & 0xFF;
+  int key = virtualKey;  // letters and digits share their codes with Qt's keys
+  if (virtualKey >= 0x70 && virtualKey <= 0x87) key = Qt::Key_F1 + (virtualKey - 0x70);
+  static constexpr std::pair<int, int> kNamed[] = {
+      {0x2C, Qt::Key_Print},  {0x13, Qt::Key_Pause},    {0x2D, Qt::Key_Insert},
+      {0x2E, Qt::Key_Delete}, {0x24, Qt::Key_Home},     {0x23, Qt::Key_End},
+      {0x21, Qt::Key_PageUp}, {0x22, Qt::Key_PageDown}, {0x20, Qt::Key_Space},
+      {0x25, Qt::Key_Left},   {0x26, Qt::Key_Up},       {0x27, Qt::Key_Right},
+      {0x28, Qt::Key_Down}};
+  for (const auto& [vk, qt] : kNamed)
+    if (vk == virtualKey) key = qt;
   int mods = 0;
   if (shortCut & scShift) mods |= Qt::SHIFT;
   if (shortCut & scCtrl) mods |= Qt::CTRL;
   if (shortCut & scAlt) mods |= Qt::ALT;
+  if (shortCut & scSuper) mods |= Qt::META;
   return QKeySequence(key | mods);
 }
 

@@ -14,6 +14,7 @@ using TShortCut = int;
 constexpr TShortCut scShift = 0x2000;
 constexpr TShortCut scCtrl = 0x4000;
 constexpr TShortCut scAlt = 0x8000;
+constexpr TShortCut scSuper = 0x10000;  // the Windows (Super) key, for hot keys the user chose
 
 class TMenuItem;
 class TToolButton;
