@@ -172,6 +172,14 @@ void TFormRegion::ShowFrozen(const TBitmap& screenBitmap, std::vector<TRect> mon
       setGeometry(screen->virtualGeometry());
     }
     show();
+    // The toolkit's desktop is in units that differ from monitor to monitor when their scales
+    // differ; the picture's size in device pixels is the one size that fits every monitor.
+    if (!wasShown) {
+      const TRect desktop = ScreenPlatform().DesktopRect();
+      ScreenPlatform().PlaceWindow(uintptr_t(winId()),
+                                   {desktop.Left, desktop.Top, desktop.Left + picture_.Width(),
+                                    desktop.Top + picture_.Height()});
+    }
   } else {
     // Cover the primary screen from its origin, panels included.
     if (!wasShown) {

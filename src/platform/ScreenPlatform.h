@@ -36,6 +36,11 @@ class IScreenPlatform {
   // Makes sure every request sent so far (a window unmapped, say) has reached the display.
   virtual void Sync() = 0;
 
+  // Puts window (a top-level window of this program outside the window manager's care, by its
+  // native id) over rect, in screen coordinates and device pixels, whatever scale the toolkit
+  // gives the monitors it spans.
+  virtual void PlaceWindow(uintptr_t window, const TRect& rect) = 0;
+
   // Moves the mouse pointer onto the device pixel point of window (a window of this program, by
   // its native id), as if the user had moved it there: the window hears of the move as usual.
   virtual void MovePointer(uintptr_t window, TPoint point) = 0;

@@ -69,6 +69,8 @@ TEST(RegionThroughTheWindow, ARegionAcrossMonitorsComesFromOneFrozenDesktop) {
   Form1->MenuCaptureRegion->Click();
   ASSERT_TRUE(FormRegion->isVisible());
   EXPECT_TRUE(SamePixels(FakeScreen().Screen, FormRegion->Image1Picture()));
+  // Over the whole desktop in device pixels (screen coordinates start at the primary monitor).
+  EXPECT_EQ(FakeScreen().PlacedAt, Rect(-32, 0, 64, 40));
   FormRegion->Image1MouseMove(5, 5);
   FormRegion->Image1Click();
   FormRegion->Image1MouseMove(50, 20);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Two monitors side by side on an X server of this test's own: the region overlay covers both,
-# and a rectangle marked on the second monitor is exactly that part of the screen.
+# a rectangle marked on the second monitor is exactly that part of the screen, and the active
+# window on the second monitor is captured whole.
 here=$(cd "$(dirname "$0")" && pwd)
 own=$(mktemp -d /tmp/tolvane-monitors-XXXXXX)
 XSERVER_SCREEN=2560x800x24 bash "$here/../support/xserver.sh" start "$own" >/dev/null ||
@@ -30,3 +31,15 @@ wait_focus "$overlay"
 keys Escape
 wait_gone "$overlay" "the region overlay (after Esc)"
 wait_main_back
+
+# The active window on the right monitor.
+start_logo 240x160+1700+420
+activate "$logo_window"
+park_pointer
+read -r lx ly lw lh < <(frame_rect "$logo_window")
+[ "$lx" -ge 1280 ] || fail "xlogo is not on the right monitor: $lx $ly $lw $lh"
+still_screen "$work/screen.xwd"
+capture_by_key ctrl+shift+a
+save_as "$work/out/active.bmp"
+pixels screen-part "$work/out/active.bmp" "$work/screen.xwd" "$lx" "$ly" "$lw" "$lh" ||
+  fail "the saved picture is not the active window on the right monitor"

@@ -253,9 +253,10 @@ on_screen() {
   echo "$x $y $((r > x ? r - x : 0)) $((b > y ? b - y : 0))"
 }
 
-# A second client's window to capture: xlogo, placed away from the main window (237,118 700x500).
+# A second client's window to capture: xlogo, placed away from the main window (237,118 700x500),
+# or by the X geometry $1.
 start_logo() {
-  xlogo -title tolvane-test-logo -geometry 200x150+1000+560 >/dev/null 2>&1 &
+  xlogo -title tolvane-test-logo -geometry "${1:-200x150+1000+560}" >/dev/null 2>&1 &
   helper_pids+=($!)
   logo_window=""
   poll _logo_shown || fail "xlogo did not appear"

@@ -85,6 +85,7 @@ void FakeScreenPlatform::Reset() {
   Registered.clear();
   GrabCount = SyncCount = 0;
   PointerWindow = 0;
+  PlacedAt = {};
   PointerAt = {-1, -1};
   handler_ = nullptr;
 }

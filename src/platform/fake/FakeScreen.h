@@ -30,6 +30,9 @@ class FakeScreenPlatform : public IScreenPlatform {
   void GrabScreenRect(TBitmap& target, const TRect& screenRect, const TRect& targetRect) override;
   bool ForegroundWindowRect(TRect& rect) override;
   void Sync() override { ++SyncCount; }
+  // Where PlaceWindow last put a window.
+  TRect PlacedAt{};
+  void PlaceWindow(uintptr_t, const TRect& rect) override { PlacedAt = rect; }
   void MovePointer(uintptr_t window, TPoint point) override {
     PointerWindow = window;
     PointerAt = point;

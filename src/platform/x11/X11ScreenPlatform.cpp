@@ -169,6 +169,20 @@ void X11ScreenPlatform::Sync() {
   if (X11Session* session = Session()) xcbutil::RoundTrip(session->connection);
 }
 
+void X11ScreenPlatform::PlaceWindow(uintptr_t window, const TRect& rect) {
+  X11Session* session = Session();
+  if (!session) return;
+  const TRect primary = QueryLayout(*session).Primary();
+  const uint32_t values[] = {uint32_t(int32_t(rect.Left + primary.Left)),
+                             uint32_t(int32_t(rect.Top + primary.Top)), uint32_t(rect.Width()),
+                             uint32_t(rect.Height())};
+  xcb_configure_window(session->connection, xcb_window_t(window),
+                       XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+                           XCB_CONFIG_WINDOW_HEIGHT,
+                       values);
+  xcb_flush(session->connection);
+}
+
 void X11ScreenPlatform::MovePointer(uintptr_t window, TPoint point) {
   X11Session* session = Session();
   if (!session) return;

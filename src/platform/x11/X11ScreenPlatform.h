@@ -36,6 +36,7 @@ class X11ScreenPlatform final : public IScreenPlatform {
   void GrabScreenRect(TBitmap& target, const TRect& screenRect, const TRect& targetRect) override;
   bool ForegroundWindowRect(TRect& rect) override;
   void Sync() override;
+  void PlaceWindow(uintptr_t window, const TRect& rect) override;
   void MovePointer(uintptr_t window, TPoint point) override;
   HotKeyResult RegisterHotKey(int id, const THotKeyCombination& keys) override;
   void UnregisterHotKey(int id) override;

@@ -1,0 +1,4 @@
+#!/usr/bin/env bash
+# As capture_full_screen.sh, with the toolkit scaling its windows (QT_SCALE_FACTOR=2).
+export QT_SCALE_FACTOR=2
+source "$(dirname "$0")/capture_full_screen.sh"

@@ -1,0 +1,6 @@
+#!/usr/bin/env bash
+# As capture_region.sh, with the toolkit scaling its windows (QT_SCALE_FACTOR=2): the overlay shows the
+# frozen screen one to one, a click marks the pixel under the pointer, and the saved region is
+# exactly the rectangle clicked.
+export QT_SCALE_FACTOR=2
+source "$(dirname "$0")/capture_region.sh"
