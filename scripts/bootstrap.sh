@@ -8,7 +8,7 @@ packages=(
   libxcb1-dev libxcb-keysyms1-dev libxcb-shm0-dev libxcb-randr0-dev libx11-xcb-dev
   libjpeg62-turbo-dev libjpeg-turbo-progs
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth openbox xdotool x11-apps x11-utils x11-xserver-utils xdg-utils fonts-dejavu-core python3
+  xvfb xauth openbox xdotool xclip x11-apps x11-utils x11-xserver-utils xdg-utils fonts-dejavu-core python3
   # Installing and packaging: the desktop's checkers, CPack's Debian tools, lintian.
   desktop-file-utils appstream dpkg-dev file lintian
 )

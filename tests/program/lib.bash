@@ -170,20 +170,27 @@ _keysym_mapped() { xmodmap -pke | grep -qw "$1"; }
 # one key takes the next.
 keys() { xdotool key --delay 40 "$@"; }
 
-# Drives a file dialog titled $1: types the full path $2 into the file-name box (which has the
-# keyboard when the dialog opens) and confirms with Enter. Qt's dialog selects in its list what
-# each typed prefix names; a path that passes through the folder the dialog already shows can
-# leave that folder selected, and Enter then enters the folder instead of taking the file. The
-# tests therefore keep the files of successive dialogs in different folders.
+# Drives a file dialog titled $1: puts the full path $2 into the file-name box (which has the
+# keyboard when the dialog opens) and confirms with Enter. The path is pasted in one piece from the
+# clipboard rather than typed: while it is typed, the box's completer opens and closes its list
+# for each prefix as the folders are read, and an Enter that meets the list open only closes it.
+# Qt's dialog also selects in its list what a prefix names; a path that passes through the folder
+# the dialog already shows can leave that folder selected, and Enter then enters the folder
+# instead of taking the file. The tests therefore keep the files of successive dialogs in
+# different folders.
 file_dialog() {
   wait_window "^$1\$"
-  local dialog=$found
+  local dialog=$found clip
   wait_focus "$dialog"
-  keys ctrl+a
-  xdotool type --delay 5 "$2"
-  keys Return
+  printf '%s' "$2" | xclip -quiet -selection clipboard >/dev/null 2>&1 &
+  clip=$!
+  helper_pids+=("$clip")
+  poll _clipboard_holds "$2" || fail "the clipboard does not hold $2"
+  keys ctrl+a ctrl+v Return
   wait_gone "$dialog" "the $1 dialog (given $2)"
+  kill "$clip" 2>/dev/null
 }
+_clipboard_holds() { [ "$(xclip -o -selection clipboard 2>/dev/null)" = "$1" ]; }
 
 open_file() {
   focus_main
