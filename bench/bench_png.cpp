@@ -255,7 +255,7 @@ void RegisterAll() {
           [p = picture, f = filter](benchmark::State& s) {
             Ours(s, p, {f, 6});
           });
-    for (int level : {1, 2, 3, 4, 5, 7, 9})
+    for (int level : {0, 1, 2, 3, 4, 5, 7, 9})
       add("PngEncode_Ours_adaptive_" + std::to_string(level) + at,
           [p = picture, level](benchmark::State& s) {
             Ours(s, p, {PngFilterChoice::kAdaptive, level});

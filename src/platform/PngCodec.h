@@ -41,7 +41,7 @@ enum class PngFilterChoice {
 };
 struct PngEncoding {
   PngFilterChoice filter = PngFilterChoice::kAdaptive;
-  int level = 6;  // libdeflate's compression level, 0 to 12
+  int level = 5;  // libdeflate's compression level, 0 to 12
 };
 
 // The picture as a non-interlaced 8-bit RGB PNG file: IHDR, one IDAT, IEND. Raises

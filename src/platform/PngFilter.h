@@ -13,7 +13,7 @@ enum Type : uint8_t { kNone = 0, kSub = 1, kUp = 2, kAverage = 3, kPaeth = 4 };
 void Apply(Type type, const uint8_t* row, const uint8_t* prior, size_t bytes, uint8_t* out);
 
 // The filter whose output has the least sum of absolute values, each byte taken as signed: the
-// heuristic the PNG specification suggests and libpng uses. Ties go to the lower type.
+// heuristic libpng uses. Ties go to the lower type; a row equal to the one above is Up at once.
 Type Cheapest(const uint8_t* row, const uint8_t* prior, size_t bytes);
 
 }  // namespace png_filter

@@ -79,32 +79,28 @@ void FilterRows(const TBitmap& bitmap, const PngEncoding& encoding, uint8_t* out
   }
 }
 
-struct EncodedPng {
-  std::unique_ptr<uint8_t[]> bytes;
-  size_t size = 0;
-};
-
-// The whole file, or nothing (bytes null) when its memory cannot be had.
-EncodedPng Encode(const TBitmap& bitmap, const PngEncoding& encoding) {
-  EncodedPng file;
+// The whole file into `file`; false when its memory cannot be had.
+bool Encode(const TBitmap& bitmap, const PngEncoding& encoding, std::string& file) {
   const size_t rowBytes = size_t(bitmap.Width()) * 3;
   const size_t filteredSize = (rowBytes + 1) * size_t(bitmap.Height());
   std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor(
       libdeflate_alloc_compressor(encoding.level));
   std::unique_ptr<uint8_t[]> filtered(new (std::nothrow) uint8_t[filteredSize]);
-  if (!compressor || !filtered) return file;
+  if (!compressor || !filtered) return false;
   const size_t bound = libdeflate_zlib_compress_bound(compressor.get(), filteredSize);
   const size_t idatAt = sizeof kSignature + kChunkFrame + kHeaderData;
   const size_t capacity = idatAt + kChunkFrame + bound + kChunkFrame;
-  std::unique_ptr<uint8_t[]> out(new (std::nothrow) uint8_t[capacity]);
-  if (!out) return file;
   try {
     FilterRows(bitmap, encoding, filtered.get());
+    // Sized once for the most the compressor may write, and cut to what it wrote: the file is
+    // never copied.
+    file.resize(capacity);
   } catch (const std::bad_alloc&) {
-    return file;
+    return false;
   }
 
-  uint8_t* p = out.get();
+  uint8_t* const start = reinterpret_cast<uint8_t*>(file.data());
+  uint8_t* p = start;
   std::memcpy(p, kSignature, sizeof kSignature);
   p += sizeof kSignature;
   uint8_t* header = p + 8;
@@ -120,27 +116,26 @@ EncodedPng Encode(const TBitmap& bitmap, const PngEncoding& encoding) {
   // keeps a change of those limits from writing a file no reader takes.
   const size_t compressed =
       libdeflate_zlib_compress(compressor.get(), filtered.get(), filteredSize, p + 8, bound);
-  if (compressed == 0 || compressed > kMaxChunkData) return file;
+  if (compressed == 0 || compressed > kMaxChunkData) return false;
   p = FrameChunk(p, "IDAT", compressed);
   p = FrameChunk(p, "IEND", 0);
-  file.size = size_t(p - out.get());
-  file.bytes = std::move(out);
-  return file;
+  file.resize(size_t(p - start));
+  return true;
 }
 
 }  // namespace
 
 std::string EncodePng(const TBitmap& bitmap, const PngEncoding& encoding) {
   if (bitmap.Empty()) throw EInvalidGraphic(kInvalidPngMessage);
-  EncodedPng file = Encode(bitmap, encoding);
-  if (!file.bytes) throw EOutOfResources("Not enough memory to write a PNG file");
-  return std::string(reinterpret_cast<const char*>(file.bytes.get()), file.size);
+  std::string file;
+  if (!Encode(bitmap, encoding, file))
+    throw EOutOfResources("Not enough memory to write a PNG file");
+  return file;
 }
 
 void SavePngToFile(const TBitmap& bitmap, const std::string& path) {
   if (bitmap.Empty()) throw EFCreateError(path);
-  EncodedPng file = Encode(bitmap, PngEncoding{});
-  if (!file.bytes) throw EFCreateError(path);
-  std::string_view bytes(reinterpret_cast<const char*>(file.bytes.get()), file.size);
-  if (!WriteFileReplacing(path, bytes)) throw EFCreateError(path);
+  std::string file;
+  if (!Encode(bitmap, PngEncoding{}, file) || !WriteFileReplacing(path, file))
+    throw EFCreateError(path);
 }

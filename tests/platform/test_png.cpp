@@ -91,8 +91,8 @@ TEST(PngFilter, CheapestPicksTheFilterThatLeavesLeast) {
   EXPECT_EQ(png_filter::Cheapest(ramp.data(), prior.data(), ramp.size()), png_filter::kSub);
   // A row equal to the one above costs nothing with Up.
   EXPECT_EQ(png_filter::Cheapest(ramp.data(), ramp.data(), ramp.size()), png_filter::kUp);
-  // Zero costs nothing already, and ties go to the lower type.
-  EXPECT_EQ(png_filter::Cheapest(prior.data(), prior.data(), prior.size()), png_filter::kNone);
+  // Zero costs nothing as it is, and so as differences from the left: ties go to the lower type.
+  EXPECT_EQ(png_filter::Cheapest(prior.data(), ramp.data(), prior.size()), png_filter::kNone);
 }
 
 // ---- writing ----
