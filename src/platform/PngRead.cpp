@@ -86,8 +86,14 @@ int ReadInfo(Decoder* d) {
   if (setjmp(d->jump)) return 1;
   png_set_user_limits(d->png, kMaxPictureSide, kMaxPictureSide);
   png_set_chunk_malloc_max(d->png, kPngMaxChunkBytes);
-  // Chunks libpng does not know carry nothing the picture needs.
+  // Only IHDR, PLTE, tRNS, IDAT and IEND make the picture: every other chunk, known to libpng or
+  // not, is skipped unread. libpng would otherwise allocate an ancillary chunk's whole claimed
+  // length (its size limit is only a warning) and inflate compressed text and colour profiles.
+  static const png_byte kSkipped[] =
+      "bKGD\0cHRM\0cICP\0eXIf\0gAMA\0hIST\0iCCP\0iTXt\0oFFs\0pCAL\0pHYs\0sBIT\0sCAL\0sPLT\0sRGB\0"
+      "tEXt\0tIME\0zTXt";
   png_set_keep_unknown_chunks(d->png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
+  png_set_keep_unknown_chunks(d->png, PNG_HANDLE_CHUNK_NEVER, kSkipped, int(sizeof kSkipped / 5));
   png_read_info(d->png, d->info);
   return 0;
 }
