@@ -120,7 +120,7 @@ for pic, label in [("screen", "screenshot-like (text, flat windows, a little gra
     w("")
     goals.append((pic, base_t / ours_t, 100 * (ours_b / base_b - 1)))
 w("Rows `Ours_<filter>_<level>` are our writer at other settings (`adaptive` is the per-row choice by "
-  "least sum of absolute values; `0` stores without compressing, so it shows the filtering alone); "
+  "least sum of absolute values; `0` stores without compressing, so it shows the filtering, the checksums and the memory alone; the fixed filters are at level 6); "
   "rows `Libpng_<filter>_<level>` are libpng with a fixed filter or a lower zlib level (`rle`: "
   "adaptive filter, zlib level 6, Z_RLE).")
 w("")
