@@ -50,6 +50,16 @@ inline bool IcoTooLarge(const uint8_t* data, size_t size) {
   return false;
 }
 
+// libpng takes the size only from the IHDR chunk, which must come first, right after the signature.
+inline bool PngTooLarge(const uint8_t* data, size_t size) {
+  if (size < 24) return false;
+  auto be32 = [&](size_t at) {
+    return uint32_t(data[at]) << 24 | uint32_t(data[at + 1]) << 16 | uint32_t(data[at + 2]) << 8 |
+           data[at + 3];
+  };
+  return uint64_t(be32(16)) * be32(20) > uint64_t(kMaxFuzzPixels);
+}
+
 // Any start-of-frame marker anywhere in the data (libjpeg skips junk between markers, so only a
 // scan of every position is safe). Past the end, libjpeg's memory source supplies FF D9 (end of
 // image) over and over, so those bytes stand in for a frame header cut short.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Remakes the seed corpora in fuzz/corpus/<target>/ from the BMP suite in tests/data, JPEGs
-# made with cjpeg, icons built from suite pictures, and the project's language files plus a few
+# made with cjpeg, PNGs of every colour type and bit depth written here, icons built from suite
+# pictures, and the project's language files plus a few
 # hand-written settings files. Kept as they are: files named regress-* (inputs that once found a
 # fault) and those named by their SHA-1 (added from fuzzing runs by run.sh --merge).
 #   fuzz/make_corpus.sh [path to the bmpsuite folder]
@@ -15,7 +16,7 @@ corpus=$here/corpus
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-for t in bmp jpeg ico ini language; do
+for t in bmp jpeg png ico ini language; do
   mkdir -p "$corpus/$t"
   find "$corpus/$t" -type f ! -name 'regress-*' -regextype posix-extended ! -regex '.*/[0-9a-f]{40}' -delete
 done
@@ -84,6 +85,115 @@ cc -O1 -o "$work/cmyk" "$work/cmyk.c" -ljpeg
 "$work/cmyk" "$j/cmyk-adobe.jpg" 0
 "$work/cmyk" "$j/cmyk-plain.jpg" 1
 "$work/cmyk" "$j/ycck.jpg" 2
+
+# --- PNG: every colour type and bit depth, plain and interlaced, with tRNS, with each row
+# filter, with ancillary chunks (text, compressed text, a colour profile, an unknown chunk), in
+# several IDAT chunks; and damaged ones: cut, a bad CRC, bad compressed data, no IEND.
+python3 - "$corpus/png" <<'PY'
+import random, struct, sys, zlib
+out = sys.argv[1]
+rng = random.Random(7)
+
+def chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+def channels(ct):
+    return {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}[ct]
+
+def pack(samples, depth):
+    if depth == 16:
+        return b"".join(struct.pack(">H", v) for v in samples)
+    if depth == 8:
+        return bytes(samples)
+    row, acc, bits = bytearray(), 0, 0
+    for v in samples:
+        acc = (acc << depth) | v
+        bits += depth
+        if bits == 8:
+            row.append(acc)
+            acc, bits = 0, 0
+    if bits:
+        row.append(acc << (8 - bits))
+    return bytes(row)
+
+def make(name, w, h, ct, depth, interlace=False, trns=None, palette=0, extra=b"", filt=0,
+         idat_parts=1, cut=None, bad=None, zbad=False):
+    n = channels(ct)
+    top = (1 << depth) - 1 if ct != 3 else palette - 1
+    px = [[[rng.randint(0, top) for _ in range(n)] for _ in range(w)] for _ in range(h)]
+    passes = [(0, 0, 8, 8), (4, 0, 8, 8), (0, 4, 4, 8), (2, 0, 4, 4), (0, 2, 2, 4), (1, 0, 2, 2),
+              (0, 1, 1, 2)] if interlace else [(0, 0, 1, 1)]
+    raw = bytearray()
+    bpp = max(1, n * depth // 8)
+    for x0, y0, dx, dy in passes:
+        prior = None
+        for y in range(y0, h, dy):
+            line = pack([s for x in range(x0, w, dx) for s in px[y][x]], depth)
+            if not line:
+                continue
+            f = filt if filt >= 0 else rng.randint(0, 4)
+            enc = bytearray(line)
+            for i in range(len(line)):
+                a = line[i - bpp] if i >= bpp else 0
+                b = prior[i] if prior else 0
+                c = prior[i - bpp] if prior and i >= bpp else 0
+                p = a + b - c
+                pred = [0, a, b, (a + b) // 2,
+                        a if abs(p - a) <= abs(p - b) and abs(p - a) <= abs(p - c) else
+                        b if abs(p - b) <= abs(p - c) else c][f]
+                enc[i] = (line[i] - pred) & 255
+            raw += bytes([f]) + enc
+            prior = line
+    data = zlib.compress(bytes(raw), 9)
+    if zbad:  # damaged compressed data under a right CRC
+        data = data[:4] + bytes([data[4] ^ 0xFF]) + data[5:]
+    f = b"\x89PNG\r\n\x1a\n"
+    f += chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, depth, ct, 0, 0, int(interlace)))
+    if palette:
+        f += chunk(b"PLTE", bytes(rng.randint(0, 255) for _ in range(3 * palette)))
+    if trns is not None:
+        f += chunk(b"tRNS", trns)
+    f += extra
+    step = max(1, -(-len(data) // idat_parts))
+    for i in range(0, len(data), step):
+        f += chunk(b"IDAT", data[i:i + step])
+    f += chunk(b"IEND", b"")
+    if bad is not None:
+        f = bytearray(f)
+        f[bad] ^= 0x20
+        f = bytes(f)
+    if cut:
+        f = f[:cut]
+    open(f"{out}/{name}.png", "wb").write(f)
+
+for d in (1, 2, 4, 8):
+    make(f"palette{d}", 9, 7, 3, d, palette=min(1 << d, 40))
+make("palette8-trns", 9, 7, 3, 8, palette=40, trns=bytes(range(0, 240, 8)))
+make("palette4-trns-interlaced", 11, 9, 3, 4, palette=16, trns=b"\x00\x80\xff", interlace=True)
+for d in (1, 2, 4, 8, 16):
+    make(f"grey{d}", 9, 7, 0, d)
+make("grey4-trns", 9, 7, 0, 4, trns=struct.pack(">H", 3))
+make("grey16-trns-interlaced", 10, 9, 0, 16, trns=struct.pack(">H", 300), interlace=True)
+make("grey-alpha8", 9, 7, 4, 8)
+make("grey-alpha16", 9, 7, 4, 16, interlace=True)
+make("rgb8", 9, 7, 2, 8, filt=-1)
+make("rgb16", 9, 7, 2, 16, filt=-1)
+make("rgb8-trns", 9, 7, 2, 8, trns=struct.pack(">HHH", 1, 2, 3))
+make("rgba8", 9, 7, 6, 8, filt=-1)
+make("rgba16-interlaced", 13, 11, 6, 16, interlace=True, filt=-1)
+make("rgb8-interlaced-tiny", 3, 2, 2, 8, interlace=True)
+text = chunk(b"tEXt", b"Comment\0made for the fuzzer")
+ztext = chunk(b"zTXt", b"Title\0\0" + zlib.compress(b"compressed text " * 20))
+iccp = chunk(b"iCCP", b"profile\0\0" + zlib.compress(bytes(200)))
+other = chunk(b"gAMA", struct.pack(">I", 45455)) + chunk(b"pHYs", struct.pack(">IIB", 2835, 2835, 1))
+unknown = chunk(b"vpAg", bytes(9))
+make("rgb8-chunks", 9, 7, 2, 8, extra=text + ztext + iccp + other + unknown, idat_parts=3)
+make("cut-in-idat", 16, 16, 2, 8, cut=80)
+make("no-iend", 9, 7, 2, 8, cut=-12)
+make("bad-crc-ihdr", 9, 7, 2, 8, bad=29)
+make("bad-crc-idat", 9, 7, 2, 8, bad=8 + 25 + 8 + 2)
+make("bad-zlib", 9, 7, 2, 8, zbad=True)
+PY
 
 # --- ICO: 32 x 32 (or 16 x 16) crops of suite pictures as icon images: paletted, 16, 24 and
 # 32 bits with and without alpha, an OS/2 header, a cursor, several images, and a PNG image.
@@ -173,4 +283,4 @@ printf '[Interface]\r\nform caption=Lower case key\r\nAOpen->Caption="&Open..."\
 printf '\xEF\xBB\xBF[interface]\nAOpen->Hint=\xD0\x9E\xD1\x82\xD0\xBA\nAOpen->Hint=second\n[Interface]\nAExit->Caption=late\n' > "$corpus/language/bom-duplicates.ini"
 
 du -sh "$corpus"
-for t in bmp jpeg ico ini language; do echo "$t: $(ls "$corpus/$t" | wc -l) files"; done
+for t in bmp jpeg png ico ini language; do echo "$t: $(ls "$corpus/$t" | wc -l) files"; done

@@ -6,7 +6,7 @@
 #   fuzz/run.sh --merge [target...]               add to fuzz/corpus/<target>/ the found inputs
 #                                                 that reach code the corpus does not (named by
 #                                                 their SHA-1; review and commit them)
-# Targets: bmp jpeg ico ini language (all when none is named). Exits non-zero when any target
+# Targets: bmp jpeg png ico ini language (all when none is named). Exits non-zero when any target
 # crashes, leaks, times out or fails a check. Inputs a run finds go to fuzz/found/<target>/, and
 # the input behind a failure to fuzz/found/crashes/ (neither is committed; copy a failing input to
 # fuzz/corpus/<target>/regress-<name> once its fault is fixed).
@@ -17,7 +17,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
 build=$root/build-fuzz
 found=$here/found
-all=(bmp jpeg ico ini language)
+all=(bmp jpeg png ico ini language)
 
 mode=fuzz
 seconds=60

@@ -87,9 +87,11 @@ TForm1::TForm1() {
   BuildMenus();
   BuildToolBar();
   OpenPictureDialog1.Filter =
-      "All (*.jpg;*.jpeg;*.bmp;*.ico)|*.jpg;*.jpeg;*.bmp;*.ico|JPEG Image File (*.jpg;*.jpeg)|"
-      "*.jpg;*.jpeg|Bitmaps (*.bmp)|*.bmp|Icons (*.ico)|*.ico";
-  SavePictureDialog1.Filter = "JPEG file (*.jpg)|*.jpg|Bitmap (*.bmp)|*.bmp";
+      "All (*.jpg;*.jpeg;*.bmp;*.png;*.ico)|*.jpg;*.jpeg;*.bmp;*.png;*.ico|JPEG Image File "
+      "(*.jpg;*.jpeg)|*.jpg;*.jpeg|Bitmaps (*.bmp)|*.bmp|PNG image (*.png)|*.png|Icons "
+      "(*.ico)|*.ico";
+  SavePictureDialog1.Filter =
+      "JPEG file (*.jpg)|*.jpg|Bitmap (*.bmp)|*.bmp|PNG image (*.png)|*.png";
 
   auto* central = new QWidget(this);
   auto* layout = new QVBoxLayout(central);

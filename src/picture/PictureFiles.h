@@ -5,7 +5,7 @@
 #include "platform/Graphics.h"
 
 // Picture file types, told by the lower-cased extension.
-enum class TPictureType { Jpeg, Bmp, Icon, Unknown };
+enum class TPictureType { Jpeg, Bmp, Png, Icon, Unknown };
 TPictureType PictureTypeOf(const std::string& lowerExtension);
 
 // Reads a picture file of a type Open knows into Out, as 24-bit rows. JPEG goes through the JPEG

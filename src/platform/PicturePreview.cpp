@@ -3,6 +3,7 @@
 #include "platform/BmpCodec.h"
 #include "platform/JpegCodec.h"
 #include "platform/MemoryBudget.h"
+#include "platform/PngCodec.h"
 #include "platform/SysUtils.h"
 
 bool LoadPicturePreview(const std::string& path, TBitmap& out) {
@@ -11,6 +12,8 @@ bool LoadPicturePreview(const std::string& path, TBitmap& out) {
   try {
     if (ext == ".bmp")
       LoadBmpFromFile(path, picture, PictureUse::kPreview);
+    else if (ext == ".png")
+      LoadPngFromFile(path, picture, PictureUse::kPreview);
     else if (ext == ".jpg" || ext == ".jpeg")
       LoadJpegPreviewFromFile(path, picture);
     else

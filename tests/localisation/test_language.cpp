@@ -114,18 +114,21 @@ TEST_P(LanguageFileTest, HoldsExactlyTheKeysInReadingOrder) {
 
 TEST_P(LanguageFileTest, FiltersKeepTheDesignedPatternsInOrder) {
   std::vector<std::string> save = Split(Value(GetParam(), "SavePictureDialog1->Filter"), '|');
-  ASSERT_EQ(save.size(), 4u);
+  ASSERT_EQ(save.size(), 6u);
   EXPECT_EQ(save[1], "*.jpg");
   EXPECT_EQ(save[3], "*.bmp");
+  EXPECT_EQ(save[5], "*.png");
   EXPECT_NE(save[0].find("(*.jpg)"), std::string::npos);
   EXPECT_NE(save[2].find("(*.bmp)"), std::string::npos);
+  EXPECT_NE(save[4].find("(*.png)"), std::string::npos);
 
   std::vector<std::string> open = Split(Value(GetParam(), "OpenPictureDialog1->Filter"), '|');
-  ASSERT_EQ(open.size(), 8u);
-  EXPECT_EQ(open[1], "*.jpg;*.jpeg;*.bmp;*.ico");
+  ASSERT_EQ(open.size(), 10u);
+  EXPECT_EQ(open[1], "*.jpg;*.jpeg;*.bmp;*.png;*.ico");
   EXPECT_EQ(open[3], "*.jpg;*.jpeg");
   EXPECT_EQ(open[5], "*.bmp");
-  EXPECT_EQ(open[7], "*.ico");
+  EXPECT_EQ(open[7], "*.png");
+  EXPECT_EQ(open[9], "*.ico");
   for (size_t i = 0; i < open.size(); i += 2) EXPECT_FALSE(open[i].empty()) << i;
 }
 
@@ -148,9 +151,11 @@ TEST(EnglishFile, BringsBackTheDesignedTexts) {
   const std::pair<const char*, const char*> expected[] = {
       {"Form Caption", "Tolvane 1.0"},
       {"OpenPictureDialog1->Filter",
-       "All (*.jpg;*.jpeg;*.bmp;*.ico)|*.jpg;*.jpeg;*.bmp;*.ico|JPEG Image File "
-       "(*.jpg;*.jpeg)|*.jpg;*.jpeg|Bitmaps (*.bmp)|*.bmp|Icons (*.ico)|*.ico"},
-      {"SavePictureDialog1->Filter", "JPEG file (*.jpg)|*.jpg|Bitmap (*.bmp)|*.bmp"},
+       "All (*.jpg;*.jpeg;*.bmp;*.png;*.ico)|*.jpg;*.jpeg;*.bmp;*.png;*.ico|JPEG Image File "
+       "(*.jpg;*.jpeg)|*.jpg;*.jpeg|Bitmaps (*.bmp)|*.bmp|PNG image (*.png)|*.png|Icons "
+       "(*.ico)|*.ico"},
+      {"SavePictureDialog1->Filter",
+       "JPEG file (*.jpg)|*.jpg|Bitmap (*.bmp)|*.bmp|PNG image (*.png)|*.png"},
       {"AOpen->Caption", "&Open ..."},
       {"ASaveAs->Hint", "Save Image with new name"},
       {"APrintSetup->Caption", "P&rint Setup ..."},

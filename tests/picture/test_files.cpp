@@ -7,11 +7,16 @@
 
 #include "platform/BmpCodec.h"
 #include "platform/JpegCodec.h"
+#include "platform/PngCodec.h"
 #include "support/FormFixture.h"
+#include "support/PngFiles.h"
 #include "support/TestSupport.h"
 
 using testing_support::FormTest;
+using testing_support::MakeBitmap;
+using testing_support::MakePng;
 using testing_support::PatternBitmap;
+using testing_support::PngSpec;
 using testing_support::ReadFileBytes;
 using testing_support::SamePixels;
 using testing_support::TempDir;
@@ -79,6 +84,7 @@ TEST_F(FilesTest, AFailedOpenChangesNothing) {
       {dir.File("missing.jpg"), "", "Cannot open file " + dir.File("missing.jpg")},
       {dir.File("junk.bmp"), "BMjunkjunkjunk", "Bitmap image is not valid"},
       {dir.File("junk.jpg"), std::string("\xFF\xD8\xFF\xE0", 4) + "xx", "JPEG error #"},
+      {dir.File("junk.png"), EncodePng(picture).substr(0, 40), "PNG image is not valid ("},
       {dir.File("notes.txt"), "hello", "Cannot open file " + dir.File("notes.txt")},
   };
   for (const auto& c : cases) {
@@ -152,19 +158,69 @@ TEST_F(FilesTest, SaveAsOffersTheCurrentNameAndWritesByExtension) {
   form->SaveAs->Click();
   EXPECT_EQ(access(dir.File("plain.bmp").c_str(), F_OK), 0);
   EXPECT_NE(access(dir.File("plain").c_str(), F_OK), 0);
-  Answer(dir.File("picture.png"), 1);
+  Answer(dir.File("picture.gif"), 1);
   form->SaveAs->Click();
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_NE(boxes[0].text.find("JPEG"), std::string::npos);
-  EXPECT_NE(access(dir.File("picture.png").c_str(), F_OK), 0);
+  EXPECT_NE(boxes[0].text.find("PNG (.png)"), std::string::npos) << boxes[0].text;
+  EXPECT_NE(access(dir.File("picture.gif").c_str(), F_OK), 0);
+}
+
+TEST_F(FilesTest, PngOpensSavesBackAndIsOfferedAsTheThirdType) {
+  TBitmap picture = PatternBitmap(30, 20);
+  const std::string png = dir.File("Shot.PNG");
+  SavePngToFile(picture, png);
+  Answer(png);
+  form->Open->Click();
+  ASSERT_TRUE(boxes.empty()) << boxes[0].text;
+  EXPECT_TRUE(SamePixels(picture, Picture()));
+  EXPECT_EQ(form->StatusBar1->PanelText(1), " Shot.PNG 30 x 20");
+  // Save writes the changed picture back, losslessly.
+  form->InvertColor->Click();
+  TBitmap inverted = Picture();
+  form->Save->Click();
+  EXPECT_EQ(offered.size(), 1u) << "Save asked for a name";
+  TBitmap back;
+  LoadPngFromFile(png, back);
+  EXPECT_TRUE(SamePixels(inverted, back));
+  // Save As offers the PNG type; a name without an extension takes .png from it.
+  Answer(dir.File("copy"), 3);
+  form->SaveAs->Click();
+  EXPECT_EQ(offered.back().name, png);
+  EXPECT_EQ(offered.back().filterIndex, 3);
+  LoadPngFromFile(dir.File("copy.png"), back);
+  EXPECT_TRUE(SamePixels(inverted, back));
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(FilesTest, AnIconsPngImageOpensOverWhite) {
+  // One 2 x 1 image stored as PNG: opaque red, then black at alpha 51 (shows as 204 grey).
+  PngSpec spec;
+  spec.width = 2;
+  spec.colorType = 6;  // RGBA
+  spec.samples = {255, 0, 0, 255, 0, 0, 0, 51};
+  const std::string png = MakePng(spec);
+  std::string ico = std::string("\0\0\1\0\1\0", 6) + std::string("\2\1\0\0\1\0\x20\0", 8);
+  for (uint32_t v : {uint32_t(png.size()), 22u})
+    for (int i = 0; i < 4; ++i) ico += char(v >> (8 * i));
+  const std::string path = dir.File("icon.ico");
+  WriteFileBytes(path, ico + png);
+  Answer(path);
+  form->Open->Click();
+  ASSERT_TRUE(boxes.empty()) << boxes[0].text;
+  EXPECT_TRUE(SamePixels(MakeBitmap(2, 1, {0xFF0000, 0xCCCCCC}), Picture()));
 }
 
 TEST_F(FilesTest, TypeChangeRewritesTheTypedExtension) {
   ShowWithCommands(PatternBitmap(4, 4));
   std::vector<std::string> seen;
   SetFileDialogDriver([&](TFileDialog& d) {
-    for (auto [text, index] : std::vector<std::pair<std::string, int>>{
-             {"shot.jpg", 2}, {"shot", 1}, {"", 2}, {"a.b.jpeg", 2}}) {
+    for (auto [text, index] : std::vector<std::pair<std::string, int>>{{"shot.jpg", 2},
+                                                                       {"shot", 1},
+                                                                       {"", 2},
+                                                                       {"a.b.jpeg", 2},
+                                                                       {"shot.bmp", 3},
+                                                                       {"shot", 3},
+                                                                       {"shot.png", 1}}) {
       d.SetFileNameText(text);
       d.FilterIndex = index;
       d.TypeChanged();
@@ -173,28 +229,32 @@ TEST_F(FilesTest, TypeChangeRewritesTheTypedExtension) {
     return false;
   });
   form->SaveAs->Click();
-  EXPECT_EQ(seen, (std::vector<std::string>{"shot.bmp", "shot.jpg", ".bmp", "a.b.bmp"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"shot.bmp", "shot.jpg", ".bmp", "a.b.bmp", "shot.png",
+                                            "shot.png", "shot.jpg"}));
 }
 
 TEST_F(FilesTest, AFailedSaveKeepsTheOldFile) {
-  const std::string path = dir.File("keep.bmp");
-  SaveBmpToFile(PatternBitmap(3, 3), path);
-  const std::string before = ReadFileBytes(path);
-  ASSERT_LT(before.size(), 200u);
-  // A file-size limit makes the write fail half-way, even for root.
-  signal(SIGXFSZ, SIG_IGN);
-  rlimit old{};
-  getrlimit(RLIMIT_FSIZE, &old);
-  rlimit small = old;
-  small.rlim_cur = 200;
-  setrlimit(RLIMIT_FSIZE, &small);
   ShowWithCommands(PatternBitmap(40, 40));
-  Answer(path, 2);
-  form->SaveAs->Click();
-  setrlimit(RLIMIT_FSIZE, &old);
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, "Cannot create file " + path);
-  EXPECT_EQ(ReadFileBytes(path), before);
+  for (auto [name, filterIndex] : {std::pair{"keep.bmp", 2}, std::pair{"keep.png", 3}}) {
+    const std::string path = dir.File(name);
+    SaveBmpToFile(PatternBitmap(3, 3), path);
+    const std::string before = ReadFileBytes(path);
+    ASSERT_LT(before.size(), 200u);
+    // A file-size limit makes the write fail half-way, even for root.
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 200;
+    setrlimit(RLIMIT_FSIZE, &small);
+    boxes.clear();
+    Answer(path, filterIndex);
+    form->SaveAs->Click();
+    setrlimit(RLIMIT_FSIZE, &old);
+    ASSERT_EQ(boxes.size(), 1u) << name;
+    EXPECT_EQ(boxes[0].text, "Cannot create file " + path);
+    EXPECT_EQ(ReadFileBytes(path), before) << name;
+  }
 }
 
 TEST_F(FilesTest, PrintAndPrintSetupShowTheirDialogs) {

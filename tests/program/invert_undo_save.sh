@@ -2,7 +2,7 @@
 # Open a BMP file through the Open dialog, Image > Color > Invert Color, Edit > Undo, File > Save:
 # the file is byte for byte the original. Invert Color and Save: the file holds the inverted
 # picture. Undo and Save again: still the inverted picture, because Save makes the saved picture
-# the undo snapshot.
+# the undo snapshot. Save As with a .png name: a PNG file of the same picture.
 source "$(dirname "$0")/lib.bash"
 mkdir -p "$work/in"
 # An odd width, so that every row of the file is padded.
@@ -36,3 +36,7 @@ keys ctrl+z
 save_over "$work/in/picture.bmp"
 cmp -s "$work/inverted.bmp" "$work/in/picture.bmp" ||
   fail "Undo after Save did not keep the saved picture"
+
+save_as "$work/in/copy.png"
+pixels same-pixels "$work/inverted.bmp" "$work/in/copy.png" ||
+  fail "Save As under a .png name did not write the picture as PNG"

@@ -6,7 +6,7 @@ with screen dumps of `xwd`. Standard library only, so that Debian's /usr/bin/pyt
                                  BMP is W x H and its pixels equal the dump's rectangle at (X, Y);
                                  with an area (screen coordinates), only that part is compared
   same-screen-part A B X Y W H   two dumps agree on that rectangle
-  same-pixels A B                two BMP files hold the same picture
+  same-pixels A B                two BMP (or 8-bit RGB PNG) files hold the same picture
   inverse-of A B                 B is A with every channel c turned into 255 - c
   damage-jpeg IN OUT             IN with its frame header claiming 12-bit samples
 
@@ -15,6 +15,7 @@ green and red bytes, rows from the top.
 """
 import struct
 import sys
+import zlib
 
 
 class Picture:
@@ -49,6 +50,45 @@ def read_bmp(path):
         sys.exit(f"{path}: file too short for {width} x {height}")
     stored = [data[offset + i * stride : offset + i * stride + 3 * width] for i in range(height)]
     return Picture(width, height, stored if top_down else stored[::-1])
+
+
+def read_png(path):
+    """An 8-bit RGB PNG without interlacing, as the program writes them."""
+    data = open(path, "rb").read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        sys.exit(f"{path}: not a PNG file")
+    at, idat, header = 8, b"", None
+    while at + 12 <= len(data):
+        (length,) = struct.unpack_from(">I", data, at)
+        kind, body = data[at + 4 : at + 8], data[at + 8 : at + 8 + length]
+        if zlib.crc32(kind + body) != struct.unpack_from(">I", data, at + 8 + length)[0]:
+            sys.exit(f"{path}: CRC error in {kind}")
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            idat += body
+        at += 12 + length
+    width, height, depth, colour, _, _, interlace = header
+    if (depth, colour, interlace) != (8, 2, 0):
+        sys.exit(f"{path}: depth {depth}, colour type {colour}, interlace {interlace}; expected 8, 2, 0")
+    raw, stride, rows, prior = zlib.decompress(idat), 3 * width, [], bytes(3 * width)
+    for y in range(height):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1 : (y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - 3] if i >= 3 else 0
+            b, c = prior[i], prior[i - 3] if i >= 3 else 0
+            p = a + b - c
+            paeth = a if abs(p - a) <= abs(p - b) and abs(p - a) <= abs(p - c) else b if abs(p - b) <= abs(p - c) else c
+            line[i] = (line[i] + [0, a, b, (a + b) // 2, paeth][kind]) & 255
+        prior = bytes(line)
+        bgr = bytearray(stride)
+        bgr[0::3], bgr[1::3], bgr[2::3] = line[2::3], line[1::3], line[0::3]
+        rows.append(bytes(bgr))
+    return Picture(width, height, rows)
+
+
+def read_picture(path):
+    return read_png(path) if path.lower().endswith(".png") else read_bmp(path)
 
 
 def read_xwd(path):
@@ -138,7 +178,7 @@ def main(argv):
         report_difference(crop(read_xwd(args[0]), x, y, w, h), crop(read_xwd(args[1]), x, y, w, h),
                           f"screen {w} x {h} at ({x}, {y})", (x, y))
     elif command == "same-pixels":
-        report_difference(read_bmp(args[0]), read_bmp(args[1]), f"{args[1]} against {args[0]}")
+        report_difference(read_picture(args[0]), read_picture(args[1]), f"{args[1]} against {args[0]}")
     elif command == "inverse-of":
         source = read_bmp(args[0])
         inverse = Picture(source.width, source.height,

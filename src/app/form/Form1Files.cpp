@@ -5,6 +5,22 @@
 #include "platform/NumberText.h"
 #include "platform/SysUtils.h"
 
+namespace {
+
+// The extension of the Save dialog's file type at filter index 1, 2 or 3; JPEG's for any other.
+const char* SaveTypeExtension(int filterIndex) {
+  switch (filterIndex) {
+    case 2:
+      return ".bmp";
+    case 3:
+      return ".png";
+    default:
+      return ".jpg";
+  }
+}
+
+}  // namespace
+
 void TForm1::AOpenExecute() {
   const std::string previousPath = OpenPictureDialog1.FileName;
   if (!OpenPictureDialog1.Execute(this)) return;
@@ -33,7 +49,7 @@ void TForm1::ASaveExecute() {
   TPictureType type = PictureTypeOf(FileExtension);
   // With no file to write back to (after a capture, or a picture opened from an icon), Save asks
   // for a name instead of silently writing nothing.
-  if (type != TPictureType::Jpeg && type != TPictureType::Bmp) {
+  if (type != TPictureType::Jpeg && type != TPictureType::Bmp && type != TPictureType::Png) {
     ASaveAsExecute();
     return;
   }
@@ -51,6 +67,8 @@ void TForm1::ASaveAsExecute() {
       SavePictureDialog1.FilterIndex = 1;
     else if (type == TPictureType::Bmp)
       SavePictureDialog1.FilterIndex = 2;
+    else if (type == TPictureType::Png)
+      SavePictureDialog1.FilterIndex = 3;
   } else {
     SavePictureDialog1.FileName = "screenshot.jpg";
     SavePictureDialog1.FilterIndex = 1;
@@ -62,7 +80,7 @@ void TForm1::ASaveAsExecute() {
   FileExtension = AnsiLowerCase(ExtractFileExt(name));
   // A name typed without an extension takes the one of the chosen type.
   if (FileExtension.empty()) {
-    FileExtension = SavePictureDialog1.FilterIndex == 2 ? ".bmp" : ".jpg";
+    FileExtension = SaveTypeExtension(SavePictureDialog1.FilterIndex);
     name += FileExtension;
   }
   SavePictureFile(name, PictureTypeOf(FileExtension), *JpegImage, *UndoBitmap);
@@ -71,10 +89,8 @@ void TForm1::ASaveAsExecute() {
 void TForm1::SavePictureDialog1TypeChange() {
   std::string text = SavePictureDialog1.FileNameText();
   if (text.size() > 259) text.resize(259);
-  if (SavePictureDialog1.FilterIndex == 1)
-    text = ChangeFileExt(text, ".jpg");
-  else if (SavePictureDialog1.FilterIndex == 2)
-    text = ChangeFileExt(text, ".bmp");
+  const int index = SavePictureDialog1.FilterIndex;
+  if (index >= 1 && index <= 3) text = ChangeFileExt(text, SaveTypeExtension(index));
   SavePictureDialog1.SetFileNameText(text);
 }
 
