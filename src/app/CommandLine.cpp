@@ -26,9 +26,9 @@ std::string HelpText() {
 }
 
 TCommandLine Error(const std::string& sentence) {
-  return {TCommandLine::TAction::Error, -1,
-          "tolvane: " + sentence + "\n" + kUsage + "A capture kind is " + CaptureKindList() +
-              ".\n"};
+  return {
+      TCommandLine::TAction::Error, -1,
+      "tolvane: " + sentence + "\n" + kUsage + "A capture kind is " + CaptureKindList() + ".\n"};
 }
 
 }  // namespace

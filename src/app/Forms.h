@@ -14,6 +14,6 @@ void DestroyApplicationForms();
 // key's id, is taken once the program is Ready, as if its hot key had been pressed then. The
 // program is on the session bus from its forms' creation to the start of its shut-down.
 void StartProgram(QObject* closeWatcher = nullptr, int capture = -1);
-// The whole shut-down, in order: off the session bus, hot keys given back, settings written (a failure is reported and
-// shut-down goes on), picture objects released, forms destroyed.
+// The whole shut-down, in order: off the session bus, hot keys given back, settings written (a
+// failure is reported and shut-down goes on), picture objects released, forms destroyed.
 void StopProgram();

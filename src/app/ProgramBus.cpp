@@ -15,13 +15,14 @@ std::unique_ptr<TCaptureService> Service;
 }  // namespace
 
 void OfferProgramBus() {
-  Service = TCaptureService::Offer(BusAddressOf(TOLVANE_APP_ID),
-                                   {kCaptureKinds.begin(), kCaptureKinds.end()}, [](size_t id) {
-                                     RunGuarded([id] { Form1->ApplicationEvents1Message(int(id)); });
-                                   });
+  Service = TCaptureService::Offer(
+      BusAddressOf(TOLVANE_APP_ID), {kCaptureKinds.begin(), kCaptureKinds.end()},
+      [](size_t id) { RunGuarded([id] { Form1->ApplicationEvents1Message(int(id)); }); });
 }
 
-void WithdrawProgramBus() { Service.reset(); }
+void WithdrawProgramBus() {
+  Service.reset();
+}
 
 TCaptureRequestResult RequestCaptureFromRunningProgram(int captureId, std::string& problem) {
   return RequestCapture(BusAddressOf(TOLVANE_APP_ID), kCaptureKinds[size_t(captureId)], problem);

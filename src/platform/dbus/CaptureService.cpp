@@ -5,8 +5,8 @@
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
-#include <QStringList>
 #include <QMetaObject>
+#include <QStringList>
 #include <algorithm>
 
 namespace {
@@ -81,9 +81,9 @@ std::unique_ptr<TCaptureService> TCaptureService::Offer(const TBusAddress& addre
   // The object is there before the name, so that the first call after the name finds it.
   if (!bus.registerVirtualObject(QString::fromStdString(address.Path), service->Object.get()))
     return nullptr;
-  const auto reply = bus.interface()->registerService(QString::fromStdString(address.Service),
-                                                      QDBusConnectionInterface::QueueService,
-                                                      QDBusConnectionInterface::DontAllowReplacement);
+  const auto reply = bus.interface()->registerService(
+      QString::fromStdString(address.Service), QDBusConnectionInterface::QueueService,
+      QDBusConnectionInterface::DontAllowReplacement);
   if (!reply.isValid()) {
     bus.unregisterObject(QString::fromStdString(address.Path));
     return nullptr;
