@@ -9,6 +9,8 @@ packages=(
   libjpeg62-turbo-dev libjpeg-turbo-progs libpng-dev libdeflate-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth openbox xdotool xclip x11-apps x11-utils x11-xserver-utils xdg-utils fonts-dejavu-core python3
+  # A private session bus for the command line's whole-program tests.
+  dbus-daemon dbus-bin
   # Installing and packaging: the desktop's checkers, CPack's Debian tools, lintian.
   desktop-file-utils appstream dpkg-dev file lintian
 )

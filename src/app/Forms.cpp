@@ -5,6 +5,7 @@
 #include "BuildSettings.h"
 #include "app/About.h"
 #include "app/Icons.h"
+#include "app/ProgramBus.h"
 #include "app/Tolvane1.h"
 #include "capture/Region.h"
 #include "platform/ui/Application.h"
@@ -31,19 +32,29 @@ void DestroyApplicationForms() {
   FormResize = nullptr;
 }
 
-void StartProgram(QObject* closeWatcher) {
+void StartProgram(QObject* closeWatcher, int capture) {
   // Every window and message box carries the program's icon, and the desktop matches the windows
   // to the program's desktop entry.
   QApplication::setWindowIcon(ProgramIcon());
   QGuiApplication::setDesktopFileName(QStringLiteral(TOLVANE_APP_ID));
   CreateApplicationForms();
+  // On the bus from here on, so that a second "tolvane --capture" finds this copy even while it
+  // starts (the gate drops such a capture until the program is Ready, as it drops hot keys).
+  OfferProgramBus();
   Application->MainForm = Form1;
   if (closeWatcher) Form1->installEventFilter(closeWatcher);
   Form1->show();
   Form1->FormReady();
+  // The command line's capture waits for Ready (after any start-up box), then goes the hot key's
+  // way from the event loop.
+  if (capture >= 0)
+    QMetaObject::invokeMethod(
+        Form1, [capture] { RunGuarded([capture] { Form1->ApplicationEvents1Message(capture); }); },
+        Qt::QueuedConnection);
 }
 
 void StopProgram() {
+  WithdrawProgramBus();
   RunGuarded([] { Form1->FormDestroy(); });
   DestroyApplicationForms();
 }

@@ -10,8 +10,10 @@ void DestroyApplicationForms();
 
 // The program's whole start-up, in order: the forms (the main window reads its settings and
 // language as it is created), the window shown, then the hot keys; from then on commands run.
-// closeWatcher, when given, sees the main window's events from its creation on.
-void StartProgram(QObject* closeWatcher = nullptr);
-// The whole shut-down, in order: hot keys given back, settings written (a failure is reported and
-// shut-down goes on), picture objects released, forms destroyed.
+// closeWatcher, when given, sees the main window's events from its creation on. capture, a hot
+// key's id, is taken once the program is Ready, as if its hot key had been pressed then. The
+// program is on the session bus from its forms' creation to the start of its shut-down.
+void StartProgram(QObject* closeWatcher = nullptr, int capture = -1);
+// The whole shut-down, in order: off the session bus, hot keys given back, settings written (a
+// failure is reported and shut-down goes on), picture objects released, forms destroyed.
 void StopProgram();

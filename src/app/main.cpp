@@ -1,11 +1,15 @@
 // The program's entry: the application object, the four forms, the message loop.
 #include <QApplication>
 #include <QLocale>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "app/CommandLine.h"
 #include "app/Forms.h"
+#include "app/ProgramBus.h"
 #include "app/Tolvane1.h"
 #include "platform/Exceptions.h"
 #include "platform/NumberText.h"
@@ -38,6 +42,18 @@ std::string DisplayProblem() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const TCommandLine line = ParseCommandLine({argv + std::min(argc, 1), argv + argc});
+  switch (line.Action) {
+    case TCommandLine::TAction::Help:
+    case TCommandLine::TAction::Version:
+      std::fputs(line.Text.c_str(), stdout);
+      return 0;
+    case TCommandLine::TAction::Error:
+      std::fputs(line.Text.c_str(), stderr);
+      return kCommandLineErrorStatus;
+    case TCommandLine::TAction::Run:
+      break;
+  }
   if (const std::string problem = DisplayProblem(); !problem.empty()) {
     std::fprintf(stderr, "%s\n", problem.c_str());
     return 1;
@@ -46,10 +62,28 @@ int main(int argc, char** argv) {
   qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
   QApplication::setHighDpiScaleFactorRoundingPolicy(
       Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
-  QApplication app(argc, argv);
+  // The toolkit gets no arguments: every one was ours, and was read above.
+  int toolkitArgc = std::min(argc, 1);
+  QApplication app(toolkitArgc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
   FormatSettings.DecimalSeparator = QLocale::system().decimalPoint().at(0).toLatin1();
   if (FormatSettings.DecimalSeparator == 0) FormatSettings.DecimalSeparator = '.';
+
+  // A capture asked for on the command line goes to the copy that runs, if one does; otherwise
+  // this process becomes the program and takes it once it is ready.
+  if (line.Capture >= 0) {
+    std::string problem;
+    switch (RequestCaptureFromRunningProgram(line.Capture, problem)) {
+      case TCaptureRequestResult::Delivered:
+        return 0;
+      case TCaptureRequestResult::Failed:
+        std::fprintf(stderr, "Tolvane is running but did not take the capture (%s).\n",
+                     problem.c_str());
+        return 1;
+      case TCaptureRequestResult::NoProgram:
+        break;
+    }
+  }
 
   // Closing the main window in any way (Exit, Esc, the close box) ends the message loop.
   struct CloseWatcher : QObject {
@@ -60,7 +94,7 @@ int main(int argc, char** argv) {
     }
   } closeWatcher;
   try {
-    StartProgram(&closeWatcher);
+    StartProgram(&closeWatcher, line.Capture);
     app.exec();
     Form1->removeEventFilter(&closeWatcher);
     StopProgram();

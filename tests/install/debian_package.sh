@@ -20,7 +20,7 @@ diff -u <(grep -v '^#' "$here/installed_files.txt" | sed 's|^|usr/|') \
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 names=$(tr ',|' '\n\n' <<<"$depends" | sed 's/^ *//; s/[ (].*//')
-for lib in libqt6widgets6 libqt6svg6 libqt6printsupport6 libjpeg62-turbo libpng16-16 libdeflate0 libxcb1 libc6; do
+for lib in libqt6widgets6 libqt6svg6 libqt6printsupport6 libqt6dbus6 libjpeg62-turbo libpng16-16 libdeflate0 libxcb1 libc6; do
   grep -qx "$lib" <<<"$names" || fail "Depends lacks $lib"
 done
 [ "$(dpkg-deb -f "$deb" Recommends)" = qt6-translations-l10n ] || fail "Qt's translations are not recommended"

@@ -13,6 +13,9 @@ exe=$work/tolvane
 # Qt's file dialog keeps its history and last folder in the user's settings; a private folder
 # keeps every run starting from the same place.
 export XDG_CONFIG_HOME=$work/config
+# No session bus unless a test starts its own (private_session_bus): the program under test never
+# meets the user's own bus, nor a copy of the program running there.
+export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-session-bus
 read -r screen_width screen_height < <(xwininfo -root | awk '/^ *Width:/{w=$NF} /^ *Height:/{h=$NF} END{print w, h}')
 app_pid=""
 main_window=""
@@ -90,15 +93,16 @@ wait_focus() {
 }
 _has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
 
-# Starts the program from the repository root (where language/ is) without waiting.
+# Starts the program from the repository root (where language/ is) with the arguments "$@",
+# without waiting.
 launch_program() {
-  (cd "$root" && exec "$exe") >"$work/out.log" 2>&1 &
+  (cd "$root" && exec "$exe" "$@") >"$work/out.log" 2>&1 &
   app_pid=$!
 }
 
-# Starts the program and waits for its main window.
+# Starts the program with the arguments "$@" and waits for its main window.
 start_program() {
-  launch_program
+  launch_program "$@"
   main_window=""
   poll _main_shown || fail "main window did not appear"
 }
@@ -320,6 +324,31 @@ still_screen() {
 
 # Keeps the pointer off every window, so that no hover highlight differs between two dumps.
 park_pointer() { xdotool mousemove $((screen_width - 1)) 0; }
+
+# Gives the test a session bus of its own, ended with the test.
+private_session_bus() {
+  local out
+  out=$(dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1) ||
+    fail "cannot start a session bus"
+  helper_pids+=("$(sed -n 2p <<<"$out")")
+  DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$out")
+  [ -n "$DBUS_SESSION_BUS_ADDRESS" ] || fail "the session bus gave no address"
+}
+
+# The unique bus name of whoever holds the program's name on the session bus, or nothing.
+bus_name_owner() {
+  dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.GetNameOwner string:org.example.Tolvane 2>/dev/null | tr -d ' '
+}
+
+# Whether the program under test (app_pid) holds its name on the session bus.
+_holds_name() {
+  local owner
+  owner=$(bus_name_owner)
+  [ -n "$owner" ] && [ "$(dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus \
+    /org/freedesktop/DBus org.freedesktop.DBus.GetConnectionUnixProcessID string:"$owner" \
+    2>/dev/null | awk '{print $NF}')" = "$app_pid" ]
+}
 
 # Waits up to $1 seconds for the program to end; sets exit_code.
 wait_exit() {

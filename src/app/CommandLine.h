@@ -1,0 +1,24 @@
+#pragma once
+// The program's command line: tolvane [--capture KIND] [--help] [--version]. Read before anything
+// opens a display, so that help, the version and mistakes need none.
+#include <string>
+#include <vector>
+
+struct TCommandLine {
+  enum class TAction {
+    Run,      // start (or reach the running copy, with Capture)
+    Help,     // print Text on standard output, exit 0
+    Version,  // the same
+    Error     // print Text on standard error, exit 2
+  };
+  TAction Action = TAction::Run;
+  int Capture = -1;  // the hot key id of --capture's kind (CaptureKinds.h); -1 for none
+  std::string Text;
+};
+
+// The arguments after the program's name. --help and --version end the reading where they stand,
+// as a mistake does.
+TCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+
+// The exit status of a command line that ends the program without starting it.
+inline constexpr int kCommandLineErrorStatus = 2;

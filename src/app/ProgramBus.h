@@ -1,0 +1,15 @@
+#pragma once
+// The program on the session bus, under its desktop id (org.example.Tolvane, object
+// /org/example/Tolvane): Capture(s kind) takes one of the capture kinds and queues it through
+// the path a hot key takes, so the same gate decides whether it runs.
+#include <string>
+
+#include "platform/dbus/CaptureRequest.h"
+
+// Offers the service once the forms exist; silently nothing without a session bus.
+void OfferProgramBus();
+// Withdraws it before the forms go; captures still queued are dropped with it.
+void WithdrawProgramBus();
+
+// For "tolvane --capture": asks the running copy to take the capture with hot key id captureId.
+TCaptureRequestResult RequestCaptureFromRunningProgram(int captureId, std::string& problem);

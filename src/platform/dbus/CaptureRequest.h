@@ -1,0 +1,14 @@
+#pragma once
+// The other end of TCaptureService: asks the copy of the program that runs to take a capture.
+#include <string>
+
+#include "platform/dbus/BusAddress.h"
+
+enum class TCaptureRequestResult {
+  Delivered,  // the running copy took the request (it runs the capture when it may)
+  NoProgram,  // no session bus, or no copy holds the name: the caller is the program now
+  Failed      // a copy holds the name but refused or did not answer; problem says why
+};
+
+TCaptureRequestResult RequestCapture(const TBusAddress& address, const std::string& kind,
+                                     std::string& problem);

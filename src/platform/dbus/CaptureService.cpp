@@ -1,0 +1,101 @@
+#include "platform/dbus/CaptureService.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusError>
+#include <QDBusMessage>
+#include <QDBusVirtualObject>
+#include <QMetaObject>
+#include <QStringList>
+#include <algorithm>
+
+namespace {
+
+QString Joined(const std::vector<std::string>& kinds) {
+  QStringList names;
+  for (const std::string& kind : kinds) names << QString::fromStdString(kind);
+  return names.join(QStringLiteral(", "));
+}
+
+}  // namespace
+
+// The object on the bus. It answers every call itself, so that a caller always hears why a call
+// was refused; an accepted kind is queued on this object, which the service deletes first.
+class TCaptureService::TObject : public QDBusVirtualObject {
+ public:
+  TObject(const TBusAddress& address, std::vector<std::string> kinds, THandler onCapture)
+      : Interface(QString::fromStdString(address.Interface)),
+        Kinds(std::move(kinds)),
+        OnCapture(std::move(onCapture)) {}
+
+  QString introspect(const QString&) const override {
+    return QStringLiteral(
+               "<interface name=\"%1\"><method name=\"Capture\">"
+               "<arg name=\"kind\" type=\"s\" direction=\"in\"/></method></interface>")
+        .arg(Interface);
+  }
+
+  bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
+    if (message.type() != QDBusMessage::MethodCallMessage) return false;
+    // Introspection and the bus's standard interfaces stay with Qt.
+    if (!message.interface().isEmpty() && message.interface() != Interface) return false;
+    QDBusConnection bus(connection);
+    if (message.member() != QLatin1String("Capture")) {
+      bus.send(message.createErrorReply(QDBusError::UnknownMethod,
+                                        QStringLiteral("No method %1").arg(message.member())));
+      return true;
+    }
+    const QList<QVariant> arguments = message.arguments();
+    const QString kind = message.signature() == QLatin1String("s") ? arguments[0].toString() : "";
+    const auto found = std::find(Kinds.begin(), Kinds.end(), kind.toStdString());
+    if (message.signature() != QLatin1String("s") || found == Kinds.end()) {
+      bus.send(message.createErrorReply(
+          QDBusError::InvalidArgs,
+          QStringLiteral("Capture takes one of these kinds: %1").arg(Joined(Kinds))));
+      return true;
+    }
+    // The capture runs from the event loop, after the caller has its answer.
+    const size_t index = size_t(found - Kinds.begin());
+    QMetaObject::invokeMethod(
+        this, [this, index] { OnCapture(index); }, Qt::QueuedConnection);
+    if (!message.isReplyRequired()) return true;
+    bus.send(message.createReply());
+    return true;
+  }
+
+ private:
+  QString Interface;
+  std::vector<std::string> Kinds;
+  THandler OnCapture;
+};
+
+TCaptureService::TCaptureService(const TBusAddress& address) : Address(address) {}
+
+std::unique_ptr<TCaptureService> TCaptureService::Offer(const TBusAddress& address,
+                                                        std::vector<std::string> kinds,
+                                                        THandler onCapture) {
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  if (!bus.isConnected() || !bus.interface()) return nullptr;
+  std::unique_ptr<TCaptureService> service(new TCaptureService(address));
+  service->Object = std::make_unique<TObject>(address, std::move(kinds), std::move(onCapture));
+  // The object is there before the name, so that the first call after the name finds it.
+  if (!bus.registerVirtualObject(QString::fromStdString(address.Path), service->Object.get()))
+    return nullptr;
+  const auto reply = bus.interface()->registerService(
+      QString::fromStdString(address.Service), QDBusConnectionInterface::QueueService,
+      QDBusConnectionInterface::DontAllowReplacement);
+  if (!reply.isValid()) {
+    bus.unregisterObject(QString::fromStdString(address.Path));
+    return nullptr;
+  }
+  return service;
+}
+
+TCaptureService::~TCaptureService() {
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  // The name first: a caller from now on starts a program of its own rather than reaching an
+  // object that is about to go.
+  if (bus.isConnected() && bus.interface())
+    bus.interface()->unregisterService(QString::fromStdString(Address.Service));
+  bus.unregisterObject(QString::fromStdString(Address.Path));
+}
