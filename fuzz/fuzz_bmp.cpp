@@ -4,56 +4,28 @@
 #include <cstdint>
 #include <string>
 
-#include "FuzzFiles.h"
 #include "FuzzPictures.h"
+#include "FuzzReader.h"
 #include "platform/BmpCodec.h"
 #include "platform/Exceptions.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (fuzz::BmpTooLarge(data, size)) return 0;
 
-  // A picture in use, of another size: kept whole on failure, never showing through on success.
-  TBitmap fromMemory;
-  fuzz::Scribble(fromMemory, 3, 2);
-  bool loaded = true;
-  try {
-    LoadBmpFromMemory(data, size, fromMemory);
-  } catch (const EInvalidGraphic& e) {
-    FUZZ_CHECK(e.Message() == kInvalidBitmapMessage);
-    loaded = false;
-  }
-
-  static const std::string path = fuzz::ScratchPath("input.bmp");
-  fuzz::WriteScratch(path, data, size);
-  TBitmap fromFile;
-  bool fileLoaded = true;
-  try {
-    LoadBmpFromFile(path, fromFile);
-  } catch (const EInvalidGraphic&) {
-    fileLoaded = false;
-  }
-  FUZZ_CHECK(loaded == fileLoaded);
-
-  if (!loaded) {
-    TBitmap untouched;
-    fuzz::Scribble(untouched, 3, 2);
-    FUZZ_CHECK(fuzz::SamePicture(fromMemory, untouched));
-    FUZZ_CHECK(fromFile.Empty());
+  TBitmap picture;
+  if (!fuzz::ReadBothWays(
+          data, size, "input.bmp", LoadBmpFromMemory,
+          [](const std::string& path, TBitmap& out) { LoadBmpFromFile(path, out); },
+          [](const std::string& e) { return e == kInvalidBitmapMessage; }, picture))
     return 0;
-  }
-  FUZZ_CHECK(!fromMemory.Empty() && fromMemory.PixelFormat() == TPixelFormat::pf24bit);
-  FUZZ_CHECK(fuzz::SamePicture(fromMemory, fromFile));
 
   // Decoding into a picture of the same size reuses its memory: no old pixel may survive.
   TBitmap reused;
-  fuzz::Scribble(reused, fromMemory.Width(), fromMemory.Height());
+  fuzz::Scribble(reused, picture.Width(), picture.Height());
   LoadBmpFromMemory(data, size, reused);
-  FUZZ_CHECK(fuzz::SamePicture(fromMemory, reused));
+  FUZZ_CHECK(fuzz::SamePicture(picture, reused));
 
-  // What the reader accepted, the writer writes and the reader reads back as it was.
-  const std::string encoded = EncodeBmp(fromMemory);
-  TBitmap roundTrip;
-  LoadBmpFromMemory(reinterpret_cast<const uint8_t*>(encoded.data()), encoded.size(), roundTrip);
-  FUZZ_CHECK(fuzz::SamePicture(fromMemory, roundTrip));
+  fuzz::CheckRoundTrip(
+      picture, [](const TBitmap& b) { return EncodeBmp(b); }, LoadBmpFromMemory);
   return 0;
 }

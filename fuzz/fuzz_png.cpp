@@ -5,49 +5,25 @@
 #include <cstdint>
 #include <string>
 
-#include "FuzzFiles.h"
 #include "FuzzPictures.h"
+#include "FuzzReader.h"
 #include "platform/Exceptions.h"
 #include "platform/PngCodec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (fuzz::PngTooLarge(data, size)) return 0;
 
-  // A picture in use, of another size: kept whole on failure, never showing through on success.
-  TBitmap fromMemory;
-  fuzz::Scribble(fromMemory, 3, 2);
-  bool loaded = true;
-  try {
-    LoadPngFromMemory(data, size, fromMemory);
-  } catch (const EInvalidGraphic& e) {
-    FUZZ_CHECK(e.Message().rfind(kInvalidPngMessage, 0) == 0);
-    loaded = false;
-  }
-
-  static const std::string path = fuzz::ScratchPath("input.png");
-  fuzz::WriteScratch(path, data, size);
-  TBitmap fromFile;
-  bool fileLoaded = true;
-  try {
-    LoadPngFromFile(path, fromFile);
-  } catch (const EInvalidGraphic&) {
-    fileLoaded = false;
-  }
-  FUZZ_CHECK(loaded == fileLoaded);
-
-  if (!loaded) {
-    TBitmap untouched;
-    fuzz::Scribble(untouched, 3, 2);
-    FUZZ_CHECK(fuzz::SamePicture(fromMemory, untouched));
-    FUZZ_CHECK(fromFile.Empty());
+  const auto fromMemory = [](const uint8_t* bytes, size_t count, TBitmap& out) {
+    LoadPngFromMemory(bytes, count, out);
+  };
+  TBitmap picture;
+  if (!fuzz::ReadBothWays(
+          data, size, "input.png", fromMemory,
+          [](const std::string& path, TBitmap& out) { LoadPngFromFile(path, out); },
+          [](const std::string& e) { return e.rfind(kInvalidPngMessage, 0) == 0; }, picture))
     return 0;
-  }
-  FUZZ_CHECK(!fromMemory.Empty() && fromMemory.PixelFormat() == TPixelFormat::pf24bit);
-  FUZZ_CHECK(fuzz::SamePicture(fromMemory, fromFile));
 
-  const std::string encoded = EncodePng(fromMemory);
-  TBitmap roundTrip;
-  LoadPngFromMemory(reinterpret_cast<const uint8_t*>(encoded.data()), encoded.size(), roundTrip);
-  FUZZ_CHECK(fuzz::SamePicture(fromMemory, roundTrip));
+  fuzz::CheckRoundTrip(
+      picture, [](const TBitmap& b) { return EncodePng(b); }, fromMemory);
   return 0;
 }

@@ -7,6 +7,7 @@
 
 #include "platform/BmpCodec.h"
 #include "platform/Exceptions.h"
+#include "support/SaveChecks.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -124,12 +125,8 @@ TEST(BmpWrite, EmptyPictureIsNotWritten) {
 }
 
 void ExpectCreateError(const TBitmap& b, const std::string& path) {
-  try {
-    SaveBmpToFile(b, path);
-    ADD_FAILURE() << "no exception";
-  } catch (const EFCreateError& e) {
-    EXPECT_EQ(e.Message(), "Cannot create file " + path);
-  }
+  EXPECT_TRUE(testing_support::RefusedWithCreateError(
+      [&](const std::string& p) { SaveBmpToFile(b, p); }, path));
 }
 
 TEST(BmpWrite, NoFolderGivesCreateError) {
@@ -139,26 +136,10 @@ TEST(BmpWrite, NoFolderGivesCreateError) {
 }
 
 TEST(BmpWrite, ReadOnlyFolderGivesCreateErrorAndKeepsTheOldFile) {
-  TempDir dir;
-  const std::string path = dir.File("picture.bmp");
-  const std::string before = EncodeBmp(PatternBitmap(3, 3, 5));
-  WriteFileBytes(path, before);
-  GiveToUnprivilegedUser(dir.Path().string());
-  ASSERT_EQ(::chmod(dir.Path().c_str(), 0555), 0);
-  TBitmap replacement = PatternBitmap(4, 4, 6);
-  // As a user without the right to write into the folder: root could.
-  EXPECT_TRUE(RunAsUnprivilegedUser([&]() -> ::testing::AssertionResult {
-    try {
-      SaveBmpToFile(replacement, path);
-    } catch (const EFCreateError& e) {
-      if (e.Message() == "Cannot create file " + path) return ::testing::AssertionSuccess();
-      return ::testing::AssertionFailure() << e.Message();
-    }
-    return ::testing::AssertionFailure() << "saved";
-  }));
-  EXPECT_EQ(ReadFileBytes(path), before);
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1)
-      << "a temporary file was left behind";
+  const TBitmap replacement = PatternBitmap(4, 4, 6);
+  testing_support::ExpectReadOnlyFolderKeepsTheOldFile(
+      [&](const std::string& path) { SaveBmpToFile(replacement, path); }, "picture.bmp",
+      EncodeBmp(PatternBitmap(3, 3, 5)));
 }
 
 // ---- reading: refusals ----

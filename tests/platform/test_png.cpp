@@ -14,6 +14,7 @@
 #include "platform/PngCodec.h"
 #include "platform/PngFilter.h"
 #include "support/PngFiles.h"
+#include "support/SaveChecks.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -152,12 +153,8 @@ TEST(PngWrite, SaveAndLoadThroughFiles) {
 }
 
 void ExpectCreateError(const TBitmap& b, const std::string& path) {
-  try {
-    SavePngToFile(b, path);
-    ADD_FAILURE() << "no exception";
-  } catch (const EFCreateError& e) {
-    EXPECT_EQ(e.Message(), "Cannot create file " + path);
-  }
+  EXPECT_TRUE(testing_support::RefusedWithCreateError(
+      [&](const std::string& p) { SavePngToFile(b, p); }, path));
 }
 
 TEST(PngWrite, EmptyPictureOrNoFolderGiveCreateError) {
@@ -170,25 +167,10 @@ TEST(PngWrite, EmptyPictureOrNoFolderGiveCreateError) {
 }
 
 TEST(PngWrite, ReadOnlyFolderGivesCreateErrorAndKeepsTheOldFile) {
-  TempDir dir;
-  const std::string path = dir.File("picture.png");
-  const std::string before = EncodePng(PatternBitmap(3, 3, 5));
-  WriteFileBytes(path, before);
-  GiveToUnprivilegedUser(dir.Path().string());
-  ASSERT_EQ(::chmod(dir.Path().c_str(), 0555), 0);
-  TBitmap replacement = PatternBitmap(4, 4, 6);
-  EXPECT_TRUE(RunAsUnprivilegedUser([&]() -> ::testing::AssertionResult {
-    try {
-      SavePngToFile(replacement, path);
-    } catch (const EFCreateError& e) {
-      if (e.Message() == "Cannot create file " + path) return ::testing::AssertionSuccess();
-      return ::testing::AssertionFailure() << e.Message();
-    }
-    return ::testing::AssertionFailure() << "saved";
-  }));
-  EXPECT_EQ(ReadFileBytes(path), before);
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1)
-      << "a temporary file was left behind";
+  const TBitmap replacement = PatternBitmap(4, 4, 6);
+  testing_support::ExpectReadOnlyFolderKeepsTheOldFile(
+      [&](const std::string& path) { SavePngToFile(replacement, path); }, "picture.png",
+      EncodePng(PatternBitmap(3, 3, 5)));
 }
 
 // ---- reading: every kind of PNG ----
