@@ -12,12 +12,7 @@ activate "$logo_window"
 # The pointer starts at (950, 540); the corners land at (972, 521) and (1153, 698).
 xdotool mousemove 950 540
 still_screen "$work/screen.xwd"
-watch_main
-keys ctrl+shift+r
-wait_main_hidden
-wait_window '^Region$'
-overlay=$found
-wait_focus "$overlay"
+open_overlay
 keys shift+Right shift+Right Right Right shift+Up shift+Up Down Return
 keys $(printf 'shift+Right %.0s' {1..18}) Right $(printf 'shift+Down %.0s' {1..18}) Up Up Up space
 wait_gone "$overlay" "the region overlay"

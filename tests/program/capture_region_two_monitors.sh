@@ -22,12 +22,7 @@ capture_region_by_clicks "$left" "$top" "$right" "$bottom" "$work/out/right.bmp"
   "$left" "$top" $((right - left)) $((bottom - top))
 
 # Outside the window manager's care the overlay still takes the keyboard: Esc gives it up.
-watch_main
-keys ctrl+shift+r
-wait_main_hidden
-wait_window '^Region$'
-overlay=$found
-wait_focus "$overlay"
+open_overlay
 keys Escape
 wait_gone "$overlay" "the region overlay (after Esc)"
 wait_main_back

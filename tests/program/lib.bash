@@ -232,17 +232,24 @@ frame_rect() {
   echo "$((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom))"
 }
 
+# Ctrl+Shift+R; waits until the main window is hidden and the region overlay is up with the
+# keyboard; sets overlay.
+open_overlay() {
+  watch_main
+  keys ctrl+shift+r
+  wait_main_hidden
+  wait_window '^Region$'
+  overlay=$found
+  wait_focus "$overlay"
+}
+
 # With the screen as it is now (dumped first), Ctrl+Shift+R, then clicks at $1,$2 and $3,$4 on
 # the overlay, which must cover the whole screen; Save As to $5; the saved picture must be the
 # screen's rectangle "$6 $7 $8 $9" (x y width height).
 capture_region_by_clicks() {
   park_pointer
   still_screen "$work/screen.xwd"
-  watch_main
-  keys ctrl+shift+r
-  wait_main_hidden
-  wait_window '^Region$'
-  local overlay=$found
+  open_overlay
   [ "$(frame_rect "$overlay")" = "0 0 $screen_width $screen_height" ] ||
     fail "the overlay covers $(frame_rect "$overlay"), not the whole screen"
   xdotool mousemove "$1" "$2" click 1 mousemove "$3" "$4" click 1
