@@ -34,6 +34,8 @@ trap cleanup EXIT
 
 fail() {
   echo "FAIL: $*"
+  # What the program said, which may tell why.
+  [ -s "$work/out.log" ] && sed 's/^/program: /' "$work/out.log" | tail -20
   exit 1
 }
 
@@ -124,7 +126,8 @@ watch_main() {
   poll grep -q WM_STATE "$work/wm_state.log" || fail "cannot follow the main window's state"
 }
 wait_main_hidden() {
-  poll grep -q 'not found' "$work/wm_state.log" || fail "the main window was not hidden"
+  poll grep -q 'not found' "$work/wm_state.log" ||
+    fail "the main window was not hidden: $(tr '\n' ' ' <"$work/wm_state.log")"
 }
 # Waits until the watched main window has been hidden and shown again, and has the keyboard.
 wait_main_back() {
@@ -299,6 +302,13 @@ hide_main() {
   poll _not_shown "$main_window" || fail "main window could not be minimised"
   # The window manager takes its frame (title bar and borders) away separately.
   [ -z "$frame" ] || poll _not_shown "$frame" || fail "the main window's frame stayed on the screen"
+  # It then gives the keyboard to another window (its own, when there is no other); until it has,
+  # the focus is nowhere, and the server drops key presses, hot keys included.
+  poll _focus_elsewhere || fail "no window took the keyboard from the minimised main window"
+}
+_focus_elsewhere() {
+  local focus
+  focus=$(xdotool getwindowfocus 2>/dev/null) && [ -n "$focus" ] && [ "$focus" != "$main_window" ]
 }
 # The window manager's frame around window $1: its ancestor just below the root, if not itself.
 _frame_of() {
