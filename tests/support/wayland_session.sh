@@ -3,8 +3,8 @@
 # screenshots, and ends the session with it; exits with the command's status.
 #   wayland_session.sh COMMAND [ARGS...]
 # The output HEADLESS-1 is 1280x800 and shows a known picture, written beforehand to
-# $TOLVANE_WAYLAND_BACKGROUND (PNG, and the same as .ppm beside it); the command starts once grim
-# sees exactly that picture. Inside: WAYLAND_DISPLAY, SWAYSOCK, XDG_RUNTIME_DIR and a private
+# $TOLVANE_WAYLAND_BACKGROUND (PNG); the command starts once grim sees exactly that picture and the
+# screenshot portal answers. Inside: WAYLAND_DISPLAY, SWAYSOCK, XDG_RUNTIME_DIR and a private
 # session bus; DISPLAY is unset and QT_QPA_PLATFORM=wayland.
 # sway refuses to run as root: as root (CI), the session and the command run as user nobody, in a
 # folder of its own. Every failure to set the session up ends with status 1 and says why.
@@ -37,7 +37,12 @@ if [ "${1:-}" != --inside ]; then
   [ -e /tmp/out.png ] && [ ! -O /tmp/out.png ] && [ "$(id -u)" -eq 0 ] && rm -f /tmp/out.png
   unset DISPLAY DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY SWAYSOCK
   cd "$base" || exit 1
-  "${as[@]}" env HOME="$base/home" XDG_RUNTIME_DIR="$base/runtime" XDG_CONFIG_HOME="$base/home/.config" \
+  # The document portal needs FUSE, which a container lacks: it would fail slowly, and the screenshot
+  # portal waits for it on start. A service of the same name in the user's folder comes first.
+  mkdir -p "$base/home/.local/share/dbus-1/services"
+  printf '[D-BUS Service]\nName=org.freedesktop.portal.Documents\nExec=/bin/false\n' \
+    >"$base/home/.local/share/dbus-1/services/org.freedesktop.portal.Documents.service"
+  "${as[@]}" env HOME="$base/home" XDG_DATA_HOME="$base/home/.local/share" NO_AT_BRIDGE=1 GTK_A11Y=none XDG_RUNTIME_DIR="$base/runtime" XDG_CONFIG_HOME="$base/home/.config" \
     TOLVANE_WAYLAND_BACKGROUND="$base/background.png" \
     dbus-run-session -- bash "$here/wayland_session.sh" --inside "$base" "$@"
   status=$?
@@ -96,11 +101,21 @@ export WAYLAND_DISPLAY=$(socket '^wayland-[0-9]*$')
 export SWAYSOCK=$XDG_RUNTIME_DIR/$(socket '^sway-ipc\..*\.sock$')
 export XDG_CURRENT_DESKTOP=sway XDG_SESSION_TYPE=wayland QT_QPA_PLATFORM=wayland
 # The portals, started by the bus, must find the display.
-dbus-update-activation-environment WAYLAND_DISPLAY XDG_RUNTIME_DIR XDG_CURRENT_DESKTOP SWAYSOCK ||
+# No accessibility bus: the GTK portal would start one and wait for it.
+dbus-update-activation-environment WAYLAND_DISPLAY XDG_RUNTIME_DIR XDG_CURRENT_DESKTOP SWAYSOCK \
+  NO_AT_BRIDGE GTK_A11Y ||
   fail "cannot pass the display to the session bus"
 
 _background_shown() { grim -t ppm "$base/screen.ppm" 2>/dev/null && cmp -s "$base/screen.ppm" "$base/background.ppm"; }
 poll _background_shown || fail "the output does not show the background picture"
+
+# The portals start on demand. Under load the wlroots one has been seen to take the bus's whole
+# reply timeout (25 s) to start: start them now, so that the command meets them ready.
+dbus-send --session --print-reply --reply-timeout=120000 --dest=org.freedesktop.portal.Desktop \
+  /org/freedesktop/portal/desktop org.freedesktop.DBus.Properties.Get \
+  string:org.freedesktop.portal.Screenshot string:version >"$base/portal.log" 2>&1 ||
+  fail "the desktop portal does not answer"
+grep -q uint32 "$base/portal.log" || fail "the desktop portal offers no screenshots"
 
 cd "$base/home" || exit 1
 "$@"
