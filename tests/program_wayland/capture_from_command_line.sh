@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # With the program running natively on Wayland, "tolvane --capture full-screen" from another
 # process takes the capture in the running copy, which then holds exactly grim's picture of the
-# screen; the second process ends at once with 0.
+# screen; the second process ends at once with 0. Both start as from a desktop's launcher, with no
+# platform named: Qt finds the Wayland session by itself.
 source "$(dirname "$0")/lib.bash"
+unset QT_QPA_PLATFORM
 mkdir -p "$work/out"
 screen_picture "$work/screen.ppm"
 start_program
