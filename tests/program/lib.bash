@@ -42,16 +42,9 @@ fail() {
 # Debian's python3 with the standard library only (a pyenv shim may come first on PATH).
 pixels() { /usr/bin/python3 "$here/pixels.py" "$@"; }
 
-# Polls "$@" every 50 ms for up to $limit seconds (default 15); returns its last status.
+# Waits given to poll, in seconds; a step may set its own.
 limit=15
-poll() {
-  local i
-  for ((i = 0; i < limit * 20; i++)); do
-    "$@" && return 0
-    sleep 0.05
-  done
-  "$@"
-}
+source "$root/tests/support/poll.bash"
 
 # The program's visible windows whose title matches the regular expression $1.
 program_windows() {

@@ -33,16 +33,9 @@ fail() {
 
 pixels() { /usr/bin/python3 "$root/tests/program/pixels.py" "$@"; }
 
-# Polls "$@" every 50 ms for up to $limit seconds (default 20); returns its last status.
+# Waits given to poll, in seconds; a step may set its own.
 limit=20
-poll() {
-  local i
-  for ((i = 0; i < limit * 20; i++)); do
-    "$@" && return 0
-    sleep 0.05
-  done
-  "$@"
-}
+source "$root/tests/support/poll.bash"
 
 # The views of sway's tree, one a line: pid focused fullscreen x y width height name.
 views() {
