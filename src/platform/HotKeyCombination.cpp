@@ -20,14 +20,14 @@ struct Key {
   unsigned virtualKey;
   bool alone;
 };
-constexpr Key kNamedKeys[] = {
-    {"Print", 0x2C, true},   {"Pause", 0x13, true},     {"Insert", 0x2D, false},
-    {"Delete", 0x2E, false}, {"Home", 0x24, false},     {"End", 0x23, false},
-    {"PageUp", 0x21, false}, {"PageDown", 0x22, false}, {"Space", 0x20, false},
-    {"Left", 0x25, false},   {"Up", 0x26, false},       {"Right", 0x27, false},
-    {"Down", 0x28, false}};
-constexpr unsigned kVkF1 = 0x70;
-constexpr int kFunctionKeys = 24;
+constexpr Key kNamedKeys[] = {{"Print", vk::Print, true},    {"Pause", vk::Pause, true},
+                              {"Insert", vk::Insert, false}, {"Delete", vk::Delete, false},
+                              {"Home", vk::Home, false},     {"End", vk::End, false},
+                              {"PageUp", vk::PageUp, false}, {"PageDown", vk::PageDown, false},
+                              {"Space", vk::Space, false},   {"Left", vk::Left, false},
+                              {"Up", vk::Up, false},         {"Right", vk::Right, false},
+                              {"Down", vk::Down, false}};
+constexpr int kFunctionKeys = int(vk::F24 - vk::F1) + 1;
 
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -54,7 +54,7 @@ std::pair<unsigned, bool> KeyOf(std::string_view s) {
       if (!std::isdigit(static_cast<unsigned char>(c))) return {0, false};
       n = n * 10 + (c - '0');
     }
-    if (s[1] != '0' && n >= 1 && n <= kFunctionKeys) return {kVkF1 + unsigned(n - 1), true};
+    if (s[1] != '0' && n >= 1 && n <= kFunctionKeys) return {vk::F1 + unsigned(n - 1), true};
     return {0, false};
   }
   for (const Key& k : kNamedKeys)
@@ -64,7 +64,7 @@ std::pair<unsigned, bool> KeyOf(std::string_view s) {
 
 std::string KeyText(unsigned vk) {
   if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9')) return std::string(1, char(vk));
-  if (vk >= kVkF1 && vk < kVkF1 + kFunctionKeys) return "F" + std::to_string(vk - kVkF1 + 1);
+  if (vk >= vk::F1 && vk < vk::F1 + kFunctionKeys) return "F" + std::to_string(vk - vk::F1 + 1);
   for (const Key& k : kNamedKeys)
     if (k.virtualKey == vk) return k.text;
   return "?";

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QToolButton>
 
+#include "platform/HotKeyCombination.h"
 #include "platform/ui/Application.h"
 
 namespace {
@@ -18,15 +19,18 @@ QKeySequence ShortCutToKeySequence(TShortCut shortCut) {
   if (shortCut == 0) return {};
   const int virtualKey = shortCut & 0xFF;
   int key = virtualKey;  // letters and digits share their codes with Qt's keys
-  if (virtualKey >= 0x70 && virtualKey <= 0x87) key = Qt::Key_F1 + (virtualKey - 0x70);
-  static constexpr std::pair<int, int> kNamed[] = {
-      {0x2C, Qt::Key_Print},  {0x13, Qt::Key_Pause},    {0x2D, Qt::Key_Insert},
-      {0x2E, Qt::Key_Delete}, {0x24, Qt::Key_Home},     {0x23, Qt::Key_End},
-      {0x21, Qt::Key_PageUp}, {0x22, Qt::Key_PageDown}, {0x20, Qt::Key_Space},
-      {0x25, Qt::Key_Left},   {0x26, Qt::Key_Up},       {0x27, Qt::Key_Right},
-      {0x28, Qt::Key_Down}};
-  for (const auto& [vk, qt] : kNamed)
-    if (vk == virtualKey) key = qt;
+  if (virtualKey >= int(vk::F1) && virtualKey <= int(vk::F24))
+    key = Qt::Key_F1 + (virtualKey - int(vk::F1));
+  static constexpr std::pair<unsigned, int> kNamed[] = {
+      {vk::Print, Qt::Key_Print},   {vk::Pause, Qt::Key_Pause},
+      {vk::Insert, Qt::Key_Insert}, {vk::Delete, Qt::Key_Delete},
+      {vk::Home, Qt::Key_Home},     {vk::End, Qt::Key_End},
+      {vk::PageUp, Qt::Key_PageUp}, {vk::PageDown, Qt::Key_PageDown},
+      {vk::Space, Qt::Key_Space},   {vk::Left, Qt::Key_Left},
+      {vk::Up, Qt::Key_Up},         {vk::Right, Qt::Key_Right},
+      {vk::Down, Qt::Key_Down}};
+  for (const auto& [code, qt] : kNamed)
+    if (int(code) == virtualKey) key = qt;
   int mods = 0;
   if (shortCut & scShift) mods |= Qt::SHIFT;
   if (shortCut & scCtrl) mods |= Qt::CTRL;

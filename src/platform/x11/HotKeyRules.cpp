@@ -2,31 +2,24 @@
 
 #include <algorithm>
 
+#include "platform/HotKeyCombination.h"
+
 namespace hotkeys {
 
 uint32_t KeysymForVirtualKey(unsigned virtualKey) {
   if (virtualKey >= 'A' && virtualKey <= 'Z') return 'a' + (virtualKey - 'A');
   if (virtualKey >= '0' && virtualKey <= '9') return virtualKey;
-  constexpr unsigned kVkF1 = 0x70, kVkF24 = 0x87;
   constexpr uint32_t kXkF1 = 0xffbe;
-  if (virtualKey >= kVkF1 && virtualKey <= kVkF24) return kXkF1 + (virtualKey - kVkF1);
+  if (virtualKey >= vk::F1 && virtualKey <= vk::F24) return kXkF1 + (virtualKey - vk::F1);
   struct Named {
     unsigned virtualKey;
     uint32_t keysym;
   };
-  static constexpr Named kNamed[] = {{0x2C, 0xff61} /* Print */,
-                                     {0x13, 0xff13} /* Pause */,
-                                     {0x2D, 0xff63} /* Insert */,
-                                     {0x2E, 0xffff} /* Delete */,
-                                     {0x24, 0xff50} /* Home */,
-                                     {0x23, 0xff57} /* End */,
-                                     {0x21, 0xff55} /* Prior */,
-                                     {0x22, 0xff56} /* Next */,
-                                     {0x20, 0x0020} /* space */,
-                                     {0x25, 0xff51} /* Left */,
-                                     {0x26, 0xff52} /* Up */,
-                                     {0x27, 0xff53} /* Right */,
-                                     {0x28, 0xff54} /* Down */};
+  static constexpr Named kNamed[] = {
+      {vk::Print, 0xff61}, {vk::Pause, 0xff13}, {vk::Insert, 0xff63}, {vk::Delete, 0xffff},
+      {vk::Home, 0xff50},  {vk::End, 0xff57},   {vk::PageUp, 0xff55}, {vk::PageDown, 0xff56},
+      {vk::Space, 0x0020}, {vk::Left, 0xff51},  {vk::Up, 0xff52},     {vk::Right, 0xff53},
+      {vk::Down, 0xff54}};
   for (const Named& n : kNamed)
     if (n.virtualKey == virtualKey) return n.keysym;
   return 0;
