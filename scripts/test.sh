@@ -24,13 +24,16 @@ stage_done "tests"
 asan=$root/build-asan
 "$root/scripts/build.sh" "$asan" -DTOLVANE_SANITIZE=ON -DTOLVANE_BENCH=OFF
 stage_done "sanitizer build"
-# Memory that Qt and the libraries it loads (fontconfig, D-Bus, GLib) keep until exit and never
-# free; seen as an occasional libdbus "leak" after the X11 tests. Nothing of ours is suppressed.
+# Memory that Qt and the libraries it loads (fontconfig, D-Bus, GLib, the Wayland client) keep
+# until exit and never free; seen as an occasional libdbus "leak" after the X11 tests, and as
+# libwayland-client's when `tolvane --capture` hands its capture over on Wayland and ends at once.
+# Nothing of ours is suppressed.
 cat >"$asan/lsan.supp" <<'SUPP'
 leak:libQt6
 leak:libfontconfig
 leak:libdbus-1
 leak:libglib-2.0
+leak:libwayland-client
 SUPP
 (
   cd "$asan"

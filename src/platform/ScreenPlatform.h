@@ -8,8 +8,9 @@
 #include "platform/HotKeyCombination.h"
 #include "platform/Types.h"
 
-// The screen as the capture commands see it. The program links the X11 back end (platform/x11);
-// window tests link the fake (platform/fake). CMake picks one; nothing here knows which.
+// The screen as the capture commands see it. The program links the X11 (platform/x11) and the
+// Wayland (platform/wayland) back ends and uses the one for the platform Qt runs on
+// (platform/screen); window tests link the fake (platform/fake). Nothing here knows which.
 class IScreenPlatform {
  public:
   virtual ~IScreenPlatform() = default;
@@ -55,7 +56,7 @@ class IScreenPlatform {
   virtual std::string HotKeysUnavailableReason() = 0;
 };
 
-// The back end linked into this program.
+// The back end this program uses.
 IScreenPlatform& ScreenPlatform();
 
 // Asked before the toolkit starts, which would abort the program on a display it cannot reach:

@@ -23,7 +23,8 @@ names=$(tr ',|' '\n\n' <<<"$depends" | sed 's/^ *//; s/[ (].*//')
 for lib in libqt6widgets6 libqt6svg6 libqt6printsupport6 libqt6dbus6 libjpeg62-turbo libpng16-16 libdeflate0 libxcb1 libc6; do
   grep -qx "$lib" <<<"$names" || fail "Depends lacks $lib"
 done
-[ "$(dpkg-deb -f "$deb" Recommends)" = qt6-translations-l10n ] || fail "Qt's translations are not recommended"
+[ "$(dpkg-deb -f "$deb" Recommends)" = "qt6-translations-l10n, qt6-wayland" ] ||
+  fail "Qt's translations and its Wayland platform are not recommended: $(dpkg-deb -f "$deb" Recommends)"
 
 lintian --no-tag-display-limit "$deb" >"$out/lintian.log" 2>&1
 grep -v 'running with root privileges' "$out/lintian.log"

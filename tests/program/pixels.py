@@ -1,12 +1,15 @@
 """Pixel tools for the whole-program tests: fixture pictures, and comparisons of saved BMP files
-with screen dumps of `xwd`. Standard library only, so that Debian's /usr/bin/python3 runs it.
+with screen dumps of `xwd` (X11) or `grim -t ppm` (Wayland). Standard library only, so that Debian's /usr/bin/python3 runs it.
 
   make-bmp OUT W H SEED          a 24-bit BMP with a pattern that differs in every channel
+  make-png OUT W H SEED          the same pattern as an 8-bit RGB PNG (a Wayland background)
   screen-part BMP XWD X Y W H [AX AY AW AH]
                                  BMP is W x H and its pixels equal the dump's rectangle at (X, Y);
                                  with an area (screen coordinates), only that part is compared
   same-screen-part A B X Y W H   two dumps agree on that rectangle
-  same-pixels A B                two BMP (or 8-bit RGB PNG) files hold the same picture
+  same-pixels A B                two BMP (or 8-bit RGB PNG, or PPM) files hold the same picture
+  ppm-of PIC OUT                 the picture file PIC as a binary PPM
+  picture-part BMP PIC X Y W H   BMP equals the rectangle at (X, Y) of the picture file PIC
   inverse-of A B                 B is A with every channel c turned into 255 - c
   damage-jpeg IN OUT             IN with its frame header claiming 12-bit samples
 
@@ -87,8 +90,36 @@ def read_png(path):
     return Picture(width, height, rows)
 
 
+def read_ppm(path):
+    """A binary 8-bit PPM (P6), as `grim -t ppm` writes the screen."""
+    data = open(path, "rb").read()
+    fields, at = [], 0
+    while len(fields) < 4:
+        while data[at : at + 1].isspace():
+            at += 1
+        end = at
+        while not data[end : end + 1].isspace():
+            end += 1
+        fields.append(data[at:end])
+        at = end
+    at += 1
+    if fields[0] != b"P6" or fields[3] != b"255":
+        sys.exit(f"{path}: not an 8-bit binary PPM file")
+    width, height = int(fields[1]), int(fields[2])
+    rows = []
+    for y in range(height):
+        line = data[at + 3 * width * y : at + 3 * width * (y + 1)]
+        bgr = bytearray(3 * width)
+        bgr[0::3], bgr[1::3], bgr[2::3] = line[2::3], line[1::3], line[0::3]
+        rows.append(bytes(bgr))
+    return Picture(width, height, rows)
+
+
 def read_picture(path):
-    return read_png(path) if path.lower().endswith(".png") else read_bmp(path)
+    lower = path.lower()
+    if lower.endswith(".png"):
+        return read_png(path)
+    return read_ppm(path) if lower.endswith(".ppm") else read_bmp(path)
 
 
 def read_xwd(path):
@@ -139,14 +170,34 @@ def report_difference(expected, actual, what, offset=(0, 0)):
                  f"RGB {actual.pixel(x, y)}, expected {expected.pixel(x, y)}")
 
 
-def make_bmp(out, width, height, seed):
+def pattern_rows(width, height, seed):
+    """BGR rows top first: a pattern that differs in every channel."""
     rows = []
     for y in range(height):
         row = bytearray()
         for x in range(width):
             row += bytes(((3 * x + 5 * y + seed) % 256, (x * y + 7 * seed) % 256, (11 * x + y * y) % 256))
         rows.append(bytes(row))
-    open(out, "wb").write(bmp_bytes(width, height, rows))
+    return rows
+
+
+def make_bmp(out, width, height, seed):
+    open(out, "wb").write(bmp_bytes(width, height, pattern_rows(width, height, seed)))
+
+
+def make_png(out, width, height, seed):
+    raw = bytearray()
+    for row in pattern_rows(width, height, seed):
+        rgb = bytearray(len(row))
+        rgb[0::3], rgb[1::3], rgb[2::3] = row[2::3], row[1::3], row[0::3]
+        raw += b"\0" + rgb
+
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw)))
+    open(out, "wb").write(png + chunk(b"IEND", b""))
 
 
 def damage_jpeg(src, out):
@@ -162,6 +213,20 @@ def main(argv):
     command, args = argv[1], argv[2:]
     if command == "make-bmp":
         make_bmp(args[0], int(args[1]), int(args[2]), int(args[3]))
+    elif command == "make-png":
+        make_png(args[0], int(args[1]), int(args[2]), int(args[3]))
+    elif command == "ppm-of":
+        p = read_picture(args[0])
+        rgb = bytearray()
+        for row in p.rows:
+            line = bytearray(len(row))
+            line[0::3], line[1::3], line[2::3] = row[2::3], row[1::3], row[0::3]
+            rgb += line
+        open(args[1], "wb").write(b"P6\n%d %d\n255\n" % (p.width, p.height) + rgb)
+    elif command == "picture-part":
+        x, y, w, h = map(int, args[2:6])
+        report_difference(crop(read_picture(args[1]), x, y, w, h), read_bmp(args[0]),
+                          f"{args[0]} against {args[1]} at ({x}, {y})", (x, y))
     elif command == "screen-part":
         x, y, w, h = map(int, args[2:6])
         part, saved = crop(read_xwd(args[1]), x, y, w, h), read_bmp(args[0])

@@ -155,7 +155,7 @@ TEST_F(X11Grab, SyncDeliversBufferedRequests) {
 // Without an X display (the offscreen platform) the seam says so instead of failing later.
 TEST(X11WithoutDisplay, ReportsWhyNothingWorks) {
   if (QGuiApplication::platformName() == "xcb") GTEST_SKIP() << "runs without the X server";
-  IScreenPlatform& platform = ScreenPlatform();
+  IScreenPlatform& platform = X11Platform();
   EXPECT_EQ(platform.RegisterHotKey(0, CtrlShift('F')), IScreenPlatform::HotKeyResult::Unavailable);
   const std::string reason = platform.HotKeysUnavailableReason();
   EXPECT_NE(reason.find("X11"), std::string::npos) << reason;

@@ -74,10 +74,6 @@ X11ScreenPlatform& X11Platform() {
   return platform;
 }
 
-IScreenPlatform& ScreenPlatform() {
-  return X11Platform();
-}
-
 X11Session* X11ScreenPlatform::Session() {
   if (session_) return session_.get();
   if (!qGuiApp) return nullptr;

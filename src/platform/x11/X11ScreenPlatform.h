@@ -53,5 +53,5 @@ class X11ScreenPlatform final : public IScreenPlatform {
   std::function<void(int)> handler_;
 };
 
-// The one instance behind ScreenPlatform().
+// The one instance; ScreenPlatform() gives it on an X11 display.
 X11ScreenPlatform& X11Platform();

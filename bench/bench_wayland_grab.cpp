@@ -1,0 +1,36 @@
+// The full-screen grab through the desktop portal, timed in the program natively on Wayland: run
+// inside tests/support/wayland_session.sh by bench/wayland_grab.sh, which times grim beside it.
+// Prints one line per grab: "portal_grab_ms <wall-clock milliseconds>".
+#include <QGuiApplication>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/Exceptions.h"
+#include "platform/wayland/WaylandScreenPlatform.h"
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "wayland");
+  qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+  QGuiApplication app(argc, argv);
+  const int runs = argc > 1 ? std::atoi(argv[1]) : 10;
+  IScreenPlatform& screen = WaylandPlatform();
+  const TPoint size = screen.ScreenSize();
+  std::printf("screen %d x %d\n", size.X, size.Y);
+  TBitmap picture;
+  picture.SetPixelFormat(TPixelFormat::pf24bit);
+  picture.SetSize(size.X, size.Y);
+  try {
+    for (int i = 0; i < runs; ++i) {
+      const auto start = std::chrono::steady_clock::now();
+      screen.GrabScreenRect(picture, {0, 0, size.X, size.Y}, {0, 0, size.X, size.Y});
+      const std::chrono::duration<double, std::milli> took =
+          std::chrono::steady_clock::now() - start;
+      std::printf("portal_grab_ms %.2f\n", took.count());
+    }
+  } catch (const Exception& e) {
+    std::fprintf(stderr, "%s\n", e.Message().c_str());
+    return 1;
+  }
+  return 0;
+}

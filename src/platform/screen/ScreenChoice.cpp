@@ -1,0 +1,11 @@
+// The screen seam's back end, chosen at run time from the platform the toolkit runs on.
+#include <QGuiApplication>
+
+#include "platform/ScreenPlatform.h"
+#include "platform/wayland/WaylandScreenPlatform.h"
+#include "platform/x11/X11ScreenPlatform.h"
+
+IScreenPlatform& ScreenPlatform() {
+  if (qGuiApp && QGuiApplication::platformName().startsWith("wayland")) return WaylandPlatform();
+  return X11Platform();
+}

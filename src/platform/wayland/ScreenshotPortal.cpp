@@ -1,0 +1,99 @@
+#include "platform/wayland/ScreenshotPortal.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusReply>
+#include <QEventLoop>
+#include <QTimer>
+#include <QUrl>
+#include <atomic>
+
+#include "platform/Exceptions.h"
+
+namespace {
+
+const char* const kService = "org.freedesktop.portal.Desktop";
+const char* const kPath = "/org/freedesktop/portal/desktop";
+
+[[noreturn]] void Fail(const std::string& why) {
+  throw Exception("Cannot read the screen: " + why);
+}
+
+bool Listen(QDBusConnection& bus, const QString& path, PortalResponse& receiver) {
+  return bus.connect(kService, path, "org.freedesktop.portal.Request", "Response", &receiver,
+                     SLOT(Response(uint, QVariantMap)));
+}
+
+void StopListening(QDBusConnection& bus, const QString& path, PortalResponse& receiver) {
+  bus.disconnect(kService, path, "org.freedesktop.portal.Request", "Response", &receiver,
+                 SLOT(Response(uint, QVariantMap)));
+}
+
+}  // namespace
+
+void PortalResponse::Response(uint code, const QVariantMap& values) {
+  answered = true;
+  response = code;
+  results = values;
+  emit Arrived();
+}
+
+std::string TakePortalScreenshot(bool interactive, int timeoutMs) {
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  if (!bus.isConnected()) Fail("there is no session bus, so the desktop portal cannot be reached.");
+  // The request object's path follows from our bus name and the token; listen on it before asking,
+  // so that a quick answer is not missed.
+  static std::atomic<int> counter{0};
+  const QString token =
+      QString("tolvane%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter);
+  QString sender = bus.baseService().mid(1);
+  sender.replace('.', '_');
+  QString path = QString("%1/request/%2/%3").arg(kPath, sender, token);
+  PortalResponse receiver;
+  Listen(bus, path, receiver);
+
+  QDBusMessage call = QDBusMessage::createMethodCall(
+      kService, kPath, "org.freedesktop.portal.Screenshot", "Screenshot");
+  QVariantMap options{{"handle_token", token}, {"interactive", interactive}, {"modal", true}};
+  call << QString() << options;
+  const QDBusMessage reply = bus.call(call, QDBus::Block, timeoutMs);
+  if (reply.type() == QDBusMessage::ErrorMessage) {
+    StopListening(bus, path, receiver);
+    const QString error = reply.errorName();
+    if (error == "org.freedesktop.DBus.Error.ServiceUnknown" ||
+        error == "org.freedesktop.DBus.Error.NameHasNoOwner")
+      Fail("the desktop portal (xdg-desktop-portal) is not running on this session.");
+    if (error == "org.freedesktop.DBus.Error.UnknownMethod" ||
+        error == "org.freedesktop.DBus.Error.UnknownInterface")
+      Fail("the desktop portal of this session offers no screenshots.");
+    if (error == "org.freedesktop.DBus.Error.NoReply" ||
+        error == "org.freedesktop.DBus.Error.Timeout")
+      Fail("the desktop portal did not answer.");
+    Fail("the desktop portal refused the screenshot (" + reply.errorMessage().toStdString() + ").");
+  }
+  // Older portals choose the path themselves.
+  const QString handle = reply.arguments().value(0).value<QDBusObjectPath>().path();
+  if (!handle.isEmpty() && handle != path) {
+    StopListening(bus, path, receiver);
+    path = handle;
+    Listen(bus, path, receiver);
+  }
+  if (!receiver.answered) {
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QObject::connect(&receiver, &PortalResponse::Arrived, &loop, &QEventLoop::quit);
+    timer.start(timeoutMs);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+  }
+  StopListening(bus, path, receiver);
+  if (!receiver.answered) Fail("the desktop portal did not answer in time.");
+  if (receiver.response == 1) Fail("the screenshot was refused.");
+  if (receiver.response != 0) Fail("the desktop portal could not take the screenshot.");
+  const QUrl uri(receiver.results.value("uri").toString());
+  if (!uri.isLocalFile()) Fail("the desktop portal gave no picture file.");
+  return uri.toLocalFile().toStdString();
+}

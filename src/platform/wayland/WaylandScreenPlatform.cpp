@@ -1,0 +1,118 @@
+#include "platform/wayland/WaylandScreenPlatform.h"
+
+#include <unistd.h>
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/Exceptions.h"
+#include "platform/PngCodec.h"
+#include "platform/wayland/PictureCopy.h"
+#include "platform/wayland/ScreenshotPortal.h"
+#include "platform/wayland/SwayTree.h"
+
+namespace {
+
+// Long enough for a portal started on demand on a busy machine; an answer never comes later.
+constexpr int kPortalTimeoutMs = 30000;
+
+// A screen's rectangle in device pixels, in the toolkit's desktop coordinates.
+TRect DeviceRect(const QScreen* screen) {
+  const QRect g = screen->geometry();
+  const qreal ratio = screen->devicePixelRatio();
+  const int32_t left = int32_t(g.x() * ratio), top = int32_t(g.y() * ratio);
+  return {left, top, left + int32_t(g.width() * ratio), top + int32_t(g.height() * ratio)};
+}
+
+TRect Offset(const TRect& r, int32_t dx, int32_t dy) {
+  return {r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy};
+}
+
+// Every screen in device pixels of the toolkit's desktop, the primary one first.
+std::vector<TRect> Screens() {
+  std::vector<TRect> rects;
+  if (!qGuiApp) return rects;
+  const QScreen* primary = QGuiApplication::primaryScreen();
+  if (primary) rects.push_back(DeviceRect(primary));
+  for (const QScreen* s : QGuiApplication::screens())
+    if (s != primary) rects.push_back(DeviceRect(s));
+  return rects;
+}
+
+}  // namespace
+
+WaylandScreenPlatform& WaylandPlatform() {
+  static WaylandScreenPlatform platform;
+  return platform;
+}
+
+TPoint WaylandScreenPlatform::ScreenSize() {
+  const std::vector<TRect> screens = Screens();
+  if (screens.empty()) return {};
+  return {screens.front().Width(), screens.front().Height()};
+}
+
+std::vector<TRect> WaylandScreenPlatform::MonitorRects() {
+  std::vector<TRect> screens = Screens();
+  if (screens.empty()) return screens;
+  const TRect primary = screens.front();
+  for (TRect& r : screens) r = Offset(r, -primary.Left, -primary.Top);
+  return screens;
+}
+
+TRect WaylandScreenPlatform::DesktopRect() {
+  const std::vector<TRect> screens = MonitorRects();
+  if (screens.empty()) return {};
+  TRect all = screens.front();
+  for (const TRect& r : screens) {
+    all.Left = std::min(all.Left, r.Left);
+    all.Top = std::min(all.Top, r.Top);
+    all.Right = std::max(all.Right, r.Right);
+    all.Bottom = std::max(all.Bottom, r.Bottom);
+  }
+  return all;
+}
+
+void WaylandScreenPlatform::GrabScreenRect(TBitmap& target, const TRect& screenRect,
+                                           const TRect& targetRect) {
+  // The portal's picture is the whole desktop, its top-left pixel the desktop's.
+  const std::string path = TakePortalScreenshot(false, kPortalTimeoutMs);
+  TBitmap picture;
+  try {
+    LoadPngFromFile(path, picture);
+  } catch (const Exception& e) {
+    std::remove(path.c_str());
+    throw Exception("Cannot read the screen: the desktop portal's picture cannot be read (" +
+                    e.Message() + ").");
+  }
+  // The file is ours, made for this grab only; it would pile up in the user's folders.
+  std::remove(path.c_str());
+  const TRect desktop = DesktopRect();
+  CopyScreenPart(picture, {desktop.Left, desktop.Top}, target, screenRect, targetRect);
+}
+
+bool WaylandScreenPlatform::ForegroundWindowRect(TRect& rect) {
+  const char* socket = std::getenv("SWAYSOCK");
+  if (!socket) return false;
+  const std::optional<std::string> tree = SwayGetTree(socket);
+  if (!tree) return false;
+  const std::optional<SwayFocus> focus = FocusedWindowInTree(*tree);
+  // Our own window is never the one to capture.
+  if (!focus || focus->pid == getpid()) return false;
+  const std::vector<TRect> screens = Screens();
+  const TRect primary = screens.empty() ? TRect{} : screens.front();
+  rect = Offset(focus->rect, -primary.Left, -primary.Top);
+  return true;
+}
+
+void WaylandScreenPlatform::Sync() {
+  if (qGuiApp) QGuiApplication::sync();
+}
+
+std::string WaylandScreenPlatform::HotKeysUnavailableReason() {
+  return "Global hot keys are not available on Wayland: bind \"tolvane --capture full-screen\" "
+         "(or active-window, region, all-screens) to keys in the desktop's keyboard settings.";
+}
