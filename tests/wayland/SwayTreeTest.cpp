@@ -9,9 +9,9 @@ std::string Tree(const char* tiledFocused, const char* floatingFocused, const ch
   return std::string(R"({"type":"root","focused":false,"nodes":[{"type":"output","focused":false,
     "nodes":[{"type":"workspace","focused":)") +
          wsFocused + R"(,"rect":{"x":0,"y":0,"width":1280,"height":800},
-      "nodes":[{"type":"con","pid":41,"focused":)" +
+      "nodes":[{"type":"con","pid":41,"visible":true,"focused":)" +
          tiledFocused + R"(,"rect":{"x":0,"y":0,"width":640,"height":800},"nodes":[]}],
-      "floating_nodes":[{"type":"floating_con","pid":42,"focused":)" +
+      "floating_nodes":[{"type":"floating_con","pid":42,"visible":false,"focused":)" +
          floatingFocused +
          R"(,"rect":{"x":300,"y":200,"width":320,"height":240},"nodes":[]}]}]}]})";
 }
@@ -38,6 +38,14 @@ TEST(FocusedWindowInTree, FindsTheFocusedFloatingWindow) {
 TEST(FocusedWindowInTree, AnEmptyWorkspaceOrAnUnreadableReplyIsNoWindow) {
   EXPECT_FALSE(FocusedWindowInTree(Tree("false", "false", "true")));
   EXPECT_FALSE(FocusedWindowInTree("not json"));
+}
+
+TEST(TreeShowsWindowOf, OnlyAVisibleWindowOfThatProcessCounts) {
+  const std::string tree = Tree("true", "false", "false");
+  EXPECT_TRUE(TreeShowsWindowOf(tree, 41));
+  EXPECT_FALSE(TreeShowsWindowOf(tree, 42));  // on the tree, but hidden
+  EXPECT_FALSE(TreeShowsWindowOf(tree, 43));
+  EXPECT_FALSE(TreeShowsWindowOf("not json", 41));
 }
 
 }  // namespace

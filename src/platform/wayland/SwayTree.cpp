@@ -24,6 +24,14 @@ bool FindFocused(const QJsonObject& node, QJsonObject& found) {
   return false;
 }
 
+bool ShowsWindowOf(const QJsonObject& node, long long pid) {
+  if (node.value("pid").toInteger() == pid && node.value("visible").toBool()) return true;
+  for (const char* children : {"nodes", "floating_nodes"})
+    for (const QJsonValue& child : node.value(children).toArray())
+      if (ShowsWindowOf(child.toObject(), pid)) return true;
+  return false;
+}
+
 bool WriteAll(int fd, const char* data, size_t size) {
   while (size > 0) {
     const ssize_t n = write(fd, data, size);
@@ -58,6 +66,11 @@ std::optional<SwayFocus> FocusedWindowInTree(const std::string& json) {
   const int32_t w = r.value("width").toInt(), h = r.value("height").toInt();
   if (w <= 0 || h <= 0) return std::nullopt;
   return SwayFocus{{x, y, x + w, y + h}, node.value("pid").toInteger()};
+}
+
+bool TreeShowsWindowOf(const std::string& json, long long pid) {
+  const QJsonDocument tree = QJsonDocument::fromJson(QByteArray::fromStdString(json));
+  return tree.isObject() && ShowsWindowOf(tree.object(), pid);
 }
 
 std::optional<std::string> SwayGetTree(const std::string& socketPath) {

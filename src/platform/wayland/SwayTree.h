@@ -14,5 +14,8 @@ struct SwayFocus {
 // empty workspace) or the reply cannot be read.
 std::optional<SwayFocus> FocusedWindowInTree(const std::string& json);
 
+// Whether the tree (a GET_TREE reply) shows a window of process pid; false when it cannot be read.
+bool TreeShowsWindowOf(const std::string& json, long long pid);
+
 // Asks the compositor behind the IPC socket socketPath for its tree; nothing when it cannot.
 std::optional<std::string> SwayGetTree(const std::string& socketPath);

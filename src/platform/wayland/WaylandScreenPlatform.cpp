@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QThread>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -42,6 +43,20 @@ std::vector<TRect> Screens() {
   return rects;
 }
 
+// The compositor takes a hidden window off the screen in its own time, and the portal's picture
+// would show it until then. Where sway tells its tree, wait (a second at most) until it shows no
+// window of ours; its next frame, the one the portal copies, is then drawn without them.
+void WaitUntilOurWindowsAreGone() {
+  const char* socket = std::getenv("SWAYSOCK");
+  if (!socket) return;
+  for (int i = 0; i < 100; ++i) {
+    const std::optional<std::string> tree = SwayGetTree(socket);
+    if (!tree || !TreeShowsWindowOf(*tree, getpid())) return;
+    QThread::msleep(10);
+    if (qGuiApp) QGuiApplication::sync();
+  }
+}
+
 }  // namespace
 
 WaylandScreenPlatform& WaylandPlatform() {
@@ -78,6 +93,7 @@ TRect WaylandScreenPlatform::DesktopRect() {
 
 void WaylandScreenPlatform::GrabScreenRect(TBitmap& target, const TRect& screenRect,
                                            const TRect& targetRect) {
+  WaitUntilOurWindowsAreGone();
   // The portal's picture is the whole desktop, its top-left pixel the desktop's.
   const std::string path = TakePortalScreenshot(false, kPortalTimeoutMs);
   TBitmap picture;
