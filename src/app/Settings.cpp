@@ -7,6 +7,7 @@
 
 namespace {
 const char* const kSection = "Configuration";
+const char* const kHotKeyAdviceKey = "Hot Key Advice Given";
 }
 
 std::string TForm1::SettingsPath() {
@@ -23,6 +24,7 @@ void TForm1::ReadSettings() {
   Bounds.SetTop(ini.ReadInteger(kSection, "Form Top", Bounds.Top()));
   Bounds.SetWidth(ini.ReadInteger(kSection, "Form Width", Bounds.Width()));
   Bounds.SetHeight(ini.ReadInteger(kSection, "Form Height", Bounds.Height()));
+  HotKeyAdviceGiven = ini.ReadInteger(kSection, kHotKeyAdviceKey, 0) == 1;
   ReadHotKeySettings();
 }
 
@@ -68,10 +70,15 @@ void TForm1::ReadHotKeySettings() {
   }
   // The menu names each capture's hot key, and the same keys run it while the window has the
   // keyboard; the old combinations do nothing any more.
+  for (const THotKeyCommand& command : kHotKeyCommands)
+    CaptureMenuItem(command.id)->SetShortCut(ShortCutOf(HotKeys[size_t(command.id)]));
+}
+
+TMenuItem* TForm1::CaptureMenuItem(int hotKeyId) {
   TMenuItem* const items[] = {MenuCaptureFullScreen.get(), MenuCaptureActiveWindow.get(),
                               MenuCaptureRegion.get(), MenuCaptureAllScreens.get()};
-  for (const THotKeyCommand& command : kHotKeyCommands)
-    items[command.id]->SetShortCut(ShortCutOf(HotKeys[size_t(command.id)]));
+  static_assert(std::size(items) == kHotKeyCommands.size());
+  return items[hotKeyId];
 }
 
 void TForm1::WriteSettings() {
@@ -84,4 +91,6 @@ void TForm1::WriteSettings() {
   ini.WriteInteger(kSection, "Form Top", Bounds.Top());
   ini.WriteInteger(kSection, "Form Width", Bounds.Width());
   ini.WriteInteger(kSection, "Form Height", Bounds.Height());
+  // Only once it was given: other files stay as they were.
+  if (HotKeyAdviceGiven) ini.WriteInteger(kSection, kHotKeyAdviceKey, 1);
 }

@@ -126,6 +126,11 @@ class TForm1 : public QMainWindow {
   std::array<THotKeyCombination, kHotKeyCommands.size()> HotKeys;
   // One line for each [HotKeys] value that could not be read, for the start-up box.
   std::string HotKeySettingsWarning;
+  // Whether the user was told, once, how to bind the captures where the program cannot have
+  // global hot keys; kept in the settings file.
+  bool HotKeyAdviceGiven = false;
+  // The Capture menu's item of a hot key's id.
+  TMenuItem* CaptureMenuItem(int hotKeyId);
   void ReadHotKeySettings();
   void RegisterHotKeys();
   void UnregisterHotKeys();

@@ -15,6 +15,9 @@ constexpr Name kModifiers[] = {
     {"Ctrl", kHotKeyCtrl}, {"Alt", kHotKeyAlt}, {"Super", kHotKeySuper}, {"Shift", kHotKeyShift}};
 
 // Named keys and their virtual-key codes; `alone` keys may be grabbed without Ctrl, Alt or Super.
+constexpr Name kTriggerModifiers[] = {
+    {"CTRL", kHotKeyCtrl}, {"ALT", kHotKeyAlt}, {"LOGO", kHotKeySuper}, {"SHIFT", kHotKeyShift}};
+
 struct Key {
   const char* text;
   unsigned virtualKey;
@@ -101,4 +104,17 @@ std::string HotKeyCombinationText(const THotKeyCombination& keys) {
   for (const Name& m : kModifiers)
     if (keys.modifiers & m.value) text += std::string(m.text) + " + ";
   return text + KeyText(keys.virtualKey);
+}
+
+std::string HotKeyTrigger(const THotKeyCombination& keys) {
+  std::string text;
+  for (const Name& m : kTriggerModifiers)
+    if (keys.modifiers & m.value) text += std::string(m.text) + "+";
+  const unsigned vk = keys.virtualKey;
+  // XKB names letters by their lower-case key and a few keys otherwise than the settings file.
+  if (vk >= 'A' && vk <= 'Z') return text + char(vk - 'A' + 'a');
+  if (vk == vk::PageUp) return text + "Page_Up";
+  if (vk == vk::PageDown) return text + "Page_Down";
+  if (vk == vk::Space) return text + "space";
+  return text + KeyText(vk);
 }

@@ -48,6 +48,9 @@ class IScreenPlatform {
 
   // Global hot keys. Registering an id again first gives back its old combination.
   enum class HotKeyResult { Registered, HeldByAnotherProgram, Unavailable };
+  // How the desktop names id where it binds the keys itself and shows them to the user (a short
+  // name that stays the same between runs, and the words for it); said before RegisterHotKey.
+  virtual void DescribeHotKey(int id, const std::string& name, const std::string& description) = 0;
   virtual HotKeyResult RegisterHotKey(int id, const THotKeyCombination& keys) = 0;
   virtual void UnregisterHotKey(int id) = 0;
   // Called with the id of a registered hot key each time it is pressed.

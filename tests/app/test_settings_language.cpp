@@ -255,3 +255,38 @@ TEST_F(StartupTest, WithoutHotKeysSectionThePresetsAndNoSectionWritten) {
   Stop();
   EXPECT_EQ(ReadFileBytes(settings).find("HotKeys"), std::string::npos);
 }
+
+// Each capture with a hot key is named to a desktop that binds the keys itself: its command-line
+// kind and its hint, in the language chosen; a capture without keys is not named.
+TEST_F(StartupTest, HotKeysAreDescribedByKindAndHint) {
+  Start();
+  const std::map<int, std::string> english{{0, "full-screen: Capture Full Screen"},
+                                           {1, "active-window: Capture Active Window"},
+                                           {2, "region: Capture Region"}};
+  EXPECT_EQ(FakeScreen().Described, english);
+  Stop();
+  WriteFileBytes(settings, "[Configuration]\nLanguage=Russian\n[HotKeys]\nRegion=\n"
+                           "All Screens=Ctrl+Alt+F12\n");
+  FakeScreen().Reset();
+  Start();
+  const std::map<int, std::string> russian{{0, "full-screen: Снимок всего экрана"},
+                                           {1, "active-window: Снимок активного окна"},
+                                           {3, "all-screens: Снимок всех экранов"}};
+  EXPECT_EQ(FakeScreen().Described, russian);
+  Stop();
+}
+
+// Where no hot key can be had, the advice on binding the command line comes at the first start
+// only; the settings file remembers it was given.
+TEST_F(StartupTest, AdviceWithoutHotKeysComesOnce) {
+  FakeScreen().Available = false;
+  Start();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0], "Global hot keys are not available on this display.");
+  Stop();
+  EXPECT_EQ(Setting("Hot Key Advice Given"), "1");
+  boxes.clear();
+  Start();
+  EXPECT_TRUE(boxes.empty());
+  Stop();
+}

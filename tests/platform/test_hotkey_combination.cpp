@@ -2,24 +2,25 @@
 
 #include "platform/HotKeyCombination.h"
 
-TEST(HotKeyCombination, ReadsWhatUsersWriteAndNamesItAsMessagesDo) {
+TEST(HotKeyCombination, ReadsWhatUsersWriteAndNamesItAsMessagesAndTheDesktopDo) {
   struct Case {
     const char* text;
     THotKeyCombination keys;
     const char* name;
+    const char* trigger;  // as the desktop portal takes it
   };
   const Case cases[] = {
-      {"Ctrl+Shift+F", CtrlShift('F'), "Ctrl + Shift + F"},
-      {" shift + CTRL + r ", CtrlShift('R'), "Ctrl + Shift + R"},
-      {"Super+Print", {kHotKeySuper, 0x2C}, "Super + Print"},
-      {"Print", {0, 0x2C}, "Print"},
-      {"F12", {0, 0x7B}, "F12"},
-      {"alt+f24", {kHotKeyAlt, 0x87}, "Alt + F24"},
+      {"Ctrl+Shift+F", CtrlShift('F'), "Ctrl + Shift + F", "CTRL+SHIFT+f"},
+      {" shift + CTRL + r ", CtrlShift('R'), "Ctrl + Shift + R", "CTRL+SHIFT+r"},
+      {"Super+Print", {kHotKeySuper, 0x2C}, "Super + Print", "LOGO+Print"},
+      {"Print", {0, 0x2C}, "Print", "Print"},
+      {"F12", {0, 0x7B}, "F12", "F12"},
+      {"alt+f24", {kHotKeyAlt, 0x87}, "Alt + F24", "ALT+F24"},
       {"Ctrl+Alt+Super+Shift+7",
        {kHotKeyCtrl | kHotKeyAlt | kHotKeySuper | kHotKeyShift, '7'},
-       "Ctrl + Alt + Super + Shift + 7"},
-      {"Ctrl+PageDown", {kHotKeyCtrl, 0x22}, "Ctrl + PageDown"},
-      {"Alt+Space", {kHotKeyAlt, 0x20}, "Alt + Space"},
+       "Ctrl + Alt + Super + Shift + 7", "CTRL+ALT+LOGO+SHIFT+7"},
+      {"Ctrl+PageDown", {kHotKeyCtrl, 0x22}, "Ctrl + PageDown", "CTRL+Page_Down"},
+      {"Alt+Space", {kHotKeyAlt, 0x20}, "Alt + Space", "ALT+space"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -28,6 +29,7 @@ TEST(HotKeyCombination, ReadsWhatUsersWriteAndNamesItAsMessagesDo) {
     EXPECT_EQ(*keys, c.keys);
     EXPECT_EQ(HotKeyCombinationText(*keys), c.name);
     EXPECT_EQ(ParseHotKeyCombination(HotKeyCombinationText(*keys)), keys) << "the name reads back";
+    EXPECT_EQ(HotKeyTrigger(*keys), c.trigger);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <vector>
 
+#include "app/CaptureKinds.h"
 #include "app/Tolvane1.h"
 #include "capture/Region.h"
 #include "picture/PictureObjects.h"
@@ -160,6 +161,9 @@ void TForm1::RegisterHotKeys() {
   for (const THotKeyCommand& command : kHotKeyCommands) {
     const THotKeyCombination& keys = HotKeys[size_t(command.id)];
     if (keys.Empty()) continue;
+    // A desktop that binds the keys itself shows them by the capture's name and its hint.
+    platform.DescribeHotKey(command.id, kCaptureKinds[size_t(command.id)],
+                            CaptureMenuItem(command.id)->Hint());
     if (platform.RegisterHotKey(command.id, keys) != IScreenPlatform::HotKeyResult::Registered)
       held += "HotKey Combination \"" + HotKeyCombinationText(keys) +
               "\" is used by another program \n";
@@ -168,7 +172,9 @@ void TForm1::RegisterHotKeys() {
   // A key the keyboard layout cannot type is reported like a taken one.
   const std::string reason = platform.HotKeysUnavailableReason();
   if (!reason.empty()) {
-    ShowMessage(reason);
+    // Advice on binding the command line instead: once, not at every start.
+    if (!HotKeyAdviceGiven) ShowMessage(reason);
+    HotKeyAdviceGiven = true;
     return;
   }
   // Values the settings file got wrong come first: they explain a default that may be held.

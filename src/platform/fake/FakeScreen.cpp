@@ -83,6 +83,7 @@ void FakeScreenPlatform::Reset() {
   TakenKeys.clear();
   Available = true;
   Registered.clear();
+  Described.clear();
   GrabCount = SyncCount = 0;
   PointerWindow = 0;
   PlacedAt = {};

@@ -37,6 +37,10 @@ class FakeScreenPlatform : public IScreenPlatform {
     PointerWindow = window;
     PointerAt = point;
   }
+  std::map<int, std::string> Described;  // "name: description" of each id
+  void DescribeHotKey(int id, const std::string& name, const std::string& description) override {
+    Described[id] = name + ": " + description;
+  }
   HotKeyResult RegisterHotKey(int id, const THotKeyCombination& keys) override;
   void UnregisterHotKey(int id) override { Registered.erase(id); }
   void SetHotKeyHandler(std::function<void(int id)> handler) override {

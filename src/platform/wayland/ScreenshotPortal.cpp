@@ -1,6 +1,5 @@
 #include "platform/wayland/ScreenshotPortal.h"
 
-#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
@@ -8,26 +7,23 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <QUrl>
-#include <atomic>
 
 #include "platform/Exceptions.h"
+#include "platform/wayland/PortalRequest.h"
 
 namespace {
-
-const char* const kService = "org.freedesktop.portal.Desktop";
-const char* const kPath = "/org/freedesktop/portal/desktop";
 
 [[noreturn]] void Fail(const std::string& why) {
   throw Exception("Cannot read the screen: " + why);
 }
 
 bool Listen(QDBusConnection& bus, const QString& path, PortalResponse& receiver) {
-  return bus.connect(kService, path, "org.freedesktop.portal.Request", "Response", &receiver,
+  return bus.connect(kPortalService, path, "org.freedesktop.portal.Request", "Response", &receiver,
                      SLOT(Response(uint, QVariantMap)));
 }
 
 void StopListening(QDBusConnection& bus, const QString& path, PortalResponse& receiver) {
-  bus.disconnect(kService, path, "org.freedesktop.portal.Request", "Response", &receiver,
+  bus.disconnect(kPortalService, path, "org.freedesktop.portal.Request", "Response", &receiver,
                  SLOT(Response(uint, QVariantMap)));
 }
 
@@ -45,17 +41,13 @@ std::string TakePortalScreenshot(bool interactive, int timeoutMs) {
   if (!bus.isConnected()) Fail("there is no session bus, so the desktop portal cannot be reached.");
   // The request object's path follows from our bus name and the token; listen on it before asking,
   // so that a quick answer is not missed.
-  static std::atomic<int> counter{0};
-  const QString token =
-      QString("tolvane%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter);
-  QString sender = bus.baseService().mid(1);
-  sender.replace('.', '_');
-  QString path = QString("%1/request/%2/%3").arg(kPath, sender, token);
+  const QString token = NewPortalToken();
+  QString path = PortalObjectPath(bus, "request", token);
   PortalResponse receiver;
   Listen(bus, path, receiver);
 
   QDBusMessage call = QDBusMessage::createMethodCall(
-      kService, kPath, "org.freedesktop.portal.Screenshot", "Screenshot");
+      kPortalService, kPortalPath, "org.freedesktop.portal.Screenshot", "Screenshot");
   QVariantMap options{{"handle_token", token}, {"interactive", interactive}, {"modal", true}};
   call << QString() << options;
   const QDBusMessage reply = bus.call(call, QDBus::Block, timeoutMs);

@@ -11,6 +11,7 @@
 
 #include "platform/Exceptions.h"
 #include "platform/PngCodec.h"
+#include "platform/wayland/GlobalShortcuts.h"
 #include "platform/wayland/PictureCopy.h"
 #include "platform/wayland/ScreenshotPortal.h"
 #include "platform/wayland/SwayTree.h"
@@ -58,6 +59,9 @@ void WaitUntilOurWindowsAreGone() {
 }
 
 }  // namespace
+
+WaylandScreenPlatform::WaylandScreenPlatform() = default;
+WaylandScreenPlatform::~WaylandScreenPlatform() = default;
 
 WaylandScreenPlatform& WaylandPlatform() {
   static WaylandScreenPlatform platform;
@@ -128,7 +132,42 @@ void WaylandScreenPlatform::Sync() {
   if (qGuiApp) QGuiApplication::sync();
 }
 
+void WaylandScreenPlatform::DescribeHotKey(int id, const std::string& name,
+                                           const std::string& description) {
+  names_[id] = {name, description};
+}
+
+IScreenPlatform::HotKeyResult WaylandScreenPlatform::RegisterHotKey(
+    int id, const THotKeyCombination& keys) {
+  if (!TGlobalShortcuts::Offered()) return HotKeyResult::Unavailable;
+  if (!shortcuts_)
+    shortcuts_ = std::make_unique<TGlobalShortcuts>([this](int pressed) {
+      if (handler_) handler_(pressed);
+    });
+  const auto named = names_.find(id);
+  const std::string name =
+      named != names_.end() ? named->second.first : "hot-key-" + std::to_string(id);
+  const std::string description = named != names_.end() ? named->second.second : name;
+  // Whether the desktop takes these keys is its own business: it asks the user, who may choose
+  // others, so the shortcut counts as registered.
+  shortcuts_->Set({id, name, description, HotKeyTrigger(keys)});
+  return HotKeyResult::Registered;
+}
+
+void WaylandScreenPlatform::UnregisterHotKey(int id) {
+  if (!shortcuts_) return;
+  shortcuts_->Remove(id);
+  // The last one gone ends the session now, while the bus and the event loop are still there.
+  if (shortcuts_->Empty()) shortcuts_.reset();
+}
+
+void WaylandScreenPlatform::SetHotKeyHandler(std::function<void(int id)> handler) {
+  handler_ = std::move(handler);
+}
+
 std::string WaylandScreenPlatform::HotKeysUnavailableReason() {
-  return "Global hot keys are not available on Wayland: bind \"tolvane --capture full-screen\" "
-         "(or active-window, region, all-screens) to keys in the desktop's keyboard settings.";
+  if (TGlobalShortcuts::Offered()) return {};
+  return "Global hot keys are not available on this desktop: bind \"tolvane --capture "
+         "full-screen\" (or active-window, region, all-screens) to keys in the desktop's keyboard "
+         "settings.";
 }

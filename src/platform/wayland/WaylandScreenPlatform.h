@@ -1,15 +1,21 @@
 #pragma once
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 
 #include "platform/ScreenPlatform.h"
 
 // The screen seam on a Wayland compositor. Pictures come from the desktop portal's screenshot;
 // the foreground window from the compositor's i3-compatible IPC (sway's $SWAYSOCK) where there is
-// one. Wayland lets no client place windows, move the pointer or take global hot keys: those are
-// left undone. Screen coordinates have their origin at the primary screen's top-left corner.
+// one; global hot keys from the portal's GlobalShortcuts where the desktop offers it. Wayland lets
+// no client place windows or move the pointer: those are left undone. Screen coordinates have their origin at the primary screen's top-left corner.
+class TGlobalShortcuts;
+
 class WaylandScreenPlatform final : public IScreenPlatform {
  public:
+  WaylandScreenPlatform();
+  ~WaylandScreenPlatform() override;
   TPoint ScreenSize() override;
   TRect DesktopRect() override;
   std::vector<TRect> MonitorRects() override;
@@ -18,12 +24,16 @@ class WaylandScreenPlatform final : public IScreenPlatform {
   void Sync() override;
   void PlaceWindow(uintptr_t, const TRect&) override {}
   void MovePointer(uintptr_t, TPoint) override {}
-  HotKeyResult RegisterHotKey(int, const THotKeyCombination&) override {
-    return HotKeyResult::Unavailable;
-  }
-  void UnregisterHotKey(int) override {}
-  void SetHotKeyHandler(std::function<void(int id)>) override {}
+  void DescribeHotKey(int id, const std::string& name, const std::string& description) override;
+  HotKeyResult RegisterHotKey(int id, const THotKeyCombination& keys) override;
+  void UnregisterHotKey(int id) override;
+  void SetHotKeyHandler(std::function<void(int id)> handler) override;
   std::string HotKeysUnavailableReason() override;
+
+ private:
+  std::map<int, std::pair<std::string, std::string>> names_;  // name and description of each id
+  std::function<void(int)> handler_;
+  std::unique_ptr<TGlobalShortcuts> shortcuts_;
 };
 
 // The one instance.

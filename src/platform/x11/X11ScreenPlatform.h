@@ -38,6 +38,8 @@ class X11ScreenPlatform final : public IScreenPlatform {
   void Sync() override;
   void PlaceWindow(uintptr_t window, const TRect& rect) override;
   void MovePointer(uintptr_t window, TPoint point) override;
+  // X11 grabs the keys itself: nobody shows them.
+  void DescribeHotKey(int, const std::string&, const std::string&) override {}
   HotKeyResult RegisterHotKey(int id, const THotKeyCombination& keys) override;
   void UnregisterHotKey(int id) override;
   void SetHotKeyHandler(std::function<void(int id)> handler) override;

@@ -1,0 +1,15 @@
+#include "platform/wayland/PortalRequest.h"
+
+#include <QCoreApplication>
+#include <atomic>
+
+QString NewPortalToken() {
+  static std::atomic<int> counter{0};
+  return QString("tolvane%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter);
+}
+
+QString PortalObjectPath(const QDBusConnection& bus, const char* kind, const QString& token) {
+  QString sender = bus.baseService().mid(1);
+  sender.replace('.', '_');
+  return QString("%1/%2/%3/%4").arg(kPortalPath, kind, sender, token);
+}

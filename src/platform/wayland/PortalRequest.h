@@ -1,0 +1,14 @@
+#pragma once
+#include <QDBusConnection>
+#include <QString>
+
+// The desktop portal's service and object, and the request objects through which it answers.
+inline constexpr const char* kPortalService = "org.freedesktop.portal.Desktop";
+inline constexpr const char* kPortalPath = "/org/freedesktop/portal/desktop";
+
+// A token no other request of this process has used; a valid last element of an object path.
+QString NewPortalToken();
+
+// The path of the request (or session) object the portal makes for token: it follows from our
+// name on the bus, so the caller can listen on it before asking and miss no quick answer.
+QString PortalObjectPath(const QDBusConnection& bus, const char* kind, const QString& token);
