@@ -4,6 +4,7 @@
 # pointer through swaymsg, and grim's picture of the screen as the reference.
 set -u
 exe_src=${1:?path of the tolvane executable}
+stand_in_portal=${2:?path of the stand-in portal}
 root=${TOLVANE_SOURCE_DIR:?}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 [ -n "${WAYLAND_DISPLAY:-}" ] && [ -n "${SWAYSOCK:-}" ] ||
@@ -103,17 +104,22 @@ click_at() {
     swaymsg -q seat - cursor release button1 || fail "cannot click at $1,$2"
 }
 
-# Starts the program natively on Wayland and waits for its main window; the box saying that
-# global hot keys are not available on Wayland comes first and is closed.
+# Starts the program natively on Wayland and waits for its main window. At the first start the
+# box saying how to bind captures without global hot keys comes first and is closed; with
+# --no-box (the desktop binds them) none may come.
 start_program() {
+  local box=yes
+  [ "${1:-}" = --no-box ] && { box=no; shift; }
   (cd "$root" && exec "$exe" "$@") >"$work/out.log" 2>&1 &
   app_pid=$!
   wait_focused 'Tolvane 1.0'
-  # The box has the main window's title too; it is the second view of the program.
-  poll _box_shown || fail "no box about hot keys appeared"
-  keys -k Return
-  poll _one_view || fail "the box about hot keys did not close"
-  wait_focused 'Tolvane 1.0'
+  if [ "$box" = yes ]; then
+    # The box has the main window's title too; it is the second view of the program.
+    poll _box_shown || fail "no box about hot keys appeared"
+    keys -k Return
+    poll _one_view || fail "the box about hot keys did not close"
+    wait_focused 'Tolvane 1.0'
+  fi
 }
 _box_shown() { [ "$(views | awk -v pid="$app_pid" '$1 == pid' | wc -l)" -eq 2 ] && _focused 'Tolvane 1.0'; }
 _one_view() { [ "$(views | awk -v pid="$app_pid" '$1 == pid' | wc -l)" -eq 1 ]; }

@@ -52,9 +52,9 @@ TGlobalShortcuts::TGlobalShortcuts(std::function<void(int)> onPressed)
     : onPressed_(std::move(onPressed)) {
   qDBusRegisterMetaType<ShortcutEntry>();
   qDBusRegisterMetaType<QList<ShortcutEntry>>();
-  QDBusConnection::sessionBus().connect(
-      kPortalService, kPortalPath, kInterface, "Activated", this,
-      SLOT(Activated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
+  // Taken as the whole message: the signal's arguments are read by hand.
+  QDBusConnection::sessionBus().connect(kPortalService, kPortalPath, kInterface, "Activated", this,
+                                        SLOT(Activated(QDBusMessage)));
 }
 
 TGlobalShortcuts::~TGlobalShortcuts() {
@@ -139,9 +139,11 @@ void TGlobalShortcuts::Response(uint code, const QVariantMap& results) {
   Send(call);
 }
 
-void TGlobalShortcuts::Activated(const QDBusObjectPath& session, const QString& id, qulonglong,
-                                 const QVariantMap&) {
-  if (session_.isEmpty() || session.path() != session_) return;
+void TGlobalShortcuts::Activated(const QDBusMessage& signal) {
+  const QList<QVariant> args = signal.arguments();
+  const QString session = args.value(0).value<QDBusObjectPath>().path();
+  const QString id = args.value(1).toString();
+  if (session_.isEmpty() || session != session_) return;
   for (const TPortalShortcut& s : shortcuts_)
     if (QString::fromStdString(s.name) == id) {
       onPressed_(s.hotKeyId);

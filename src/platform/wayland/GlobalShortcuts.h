@@ -35,8 +35,7 @@ class TGlobalShortcuts : public QObject {
 
  private slots:
   void Response(uint code, const QVariantMap& results);
-  void Activated(const QDBusObjectPath& session, const QString& id, qulonglong timestamp,
-                 const QVariantMap& options);
+  void Activated(const QDBusMessage& signal);
 
  private:
   void ScheduleBind();

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Where the desktop portal offers global shortcuts (here the test suite's stand-in, on a bus of
+# its own), the program binds its three captures there with the hot keys' combinations as the
+# preferred triggers and its hints as descriptions, gives no advice box, and a shortcut the desktop
+# says was pressed runs its capture: the full screen, equal to grim's picture.
+source "$(dirname "$0")/lib.bash"
+dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$work/bus.address" 4>"$work/bus.pid" ||
+  fail "cannot start a session bus for the stand-in portal"
+helper_pids+=("$(cat "$work/bus.pid")")
+export DBUS_SESSION_BUS_ADDRESS=$(cat "$work/bus.address")
+"$stand_in_portal" >"$work/portal.log" 2>&1 &
+helper_pids+=($!)
+poll grep -qx ready "$work/portal.log" || fail "the stand-in portal did not start: $(cat "$work/portal.log")"
+
+mkdir -p "$work/out"
+screen_picture "$work/screen.ppm"
+start_program --no-box
+_bound_three() { [ "$(grep -c '^bound ' "$work/portal.log")" -eq 3 ]; }
+poll _bound_three || fail "the program did not bind three shortcuts: $(cat "$work/portal.log")"
+expected=$(printf 'bound %s\n' "full-screen	CTRL+SHIFT+f	Capture Full Screen" \
+  "active-window	CTRL+SHIFT+a	Capture Active Window" "region	CTRL+SHIFT+r	Capture Region")
+[ "$(grep '^bound ' "$work/portal.log")" = "$expected" ] ||
+  fail "the shortcuts bound are not the captures': $(cat "$work/portal.log")"
+[ "$(views | awk -v pid="$app_pid" '$1 == pid' | wc -l)" -eq 1 ] || fail "a box came with the main window"
+
+dbus-send --session --type=method_call --dest=org.freedesktop.portal.Desktop \
+  /org/freedesktop/portal/desktop org.example.TolvaneTest.Activate string:full-screen ||
+  fail "cannot press the shortcut"
+poll _shown_at_least 1 || fail "no capture after the shortcut: $(cat "$work/portal.log")"
+save_as "$work/out/full.bmp"
+pixels same-pixels "$work/screen.ppm" "$work/out/full.bmp" || fail "the saved picture is not the screen"
