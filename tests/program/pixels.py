@@ -242,6 +242,13 @@ def main(argv):
         x, y, w, h = map(int, args[2:6])
         report_difference(crop(read_xwd(args[0]), x, y, w, h), crop(read_xwd(args[1]), x, y, w, h),
                           f"screen {w} x {h} at ({x}, {y})", (x, y))
+    elif command == "known-window":
+        # The pixels of tests/support/known_window.cpp: (x mod 256, y mod 256, 96) in RGB.
+        x, y, w, h = map(int, args[1:5])
+        known = Picture(w, h, [bytes(c for i in range(w) for c in (96, j % 256, i % 256))
+                               for j in range(h)])
+        report_difference(known, crop(read_picture(args[0]), x, y, w, h),
+                          f"{args[0]} at ({x}, {y}) against the known window", (x, y))
     elif command == "same-pixels":
         report_difference(read_picture(args[0]), read_picture(args[1]), f"{args[1]} against {args[0]}")
     elif command == "inverse-of":

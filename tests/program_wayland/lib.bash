@@ -5,6 +5,7 @@
 set -u
 exe_src=${1:?path of the tolvane executable}
 stand_in_portal=${2:?path of the stand-in portal}
+known_window=${3:?path of the window of known pixels}
 root=${TOLVANE_SOURCE_DIR:?}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 [ -n "${WAYLAND_DISPLAY:-}" ] && [ -n "${SWAYSOCK:-}" ] ||
