@@ -34,6 +34,13 @@ class IScreenPlatform {
   // False when there is no foreground window.
   virtual bool ForegroundWindowRect(TRect& rect) = 0;
 
+  // Where no program may learn which window is in front (most Wayland desktops), the desktop
+  // lets the user pick the window instead: true there, and ForegroundWindowRect is not asked.
+  virtual bool UserPicksWindow() = 0;
+  // Asks the user to pick a window and sets target to its picture (pf24bit, its own size).
+  // Raises Exception when the user refuses or the picture cannot be had.
+  virtual void GrabWindowTheUserPicks(TBitmap& target) = 0;
+
   // Makes sure every request sent so far (a window unmapped, say) has reached the display.
   virtual void Sync() = 0;
 

@@ -98,6 +98,31 @@ TEST_F(FormTest, ActiveWindowCaptureTakesTheForegroundRectangleOffScreenPartsBla
   EXPECT_EQ(Picture().Pixel(0, 0), FakeScreen().Screen.Pixel(50, 40));
 }
 
+// Where the desktop lets the user pick the window, the picture is the one picked, whatever its
+// size, and the foreground rectangle is not asked; a refusal says so and keeps the picture.
+TEST_F(FormTest, ActiveWindowThatTheUserPicks) {
+  FakeScreen().PicksWindow = true;
+  FakeScreen().Foreground = Rect(0, 0, 5, 5);
+  FakeScreen().Picked = PatternBitmap(23, 17, 4);
+  form->MenuCaptureActiveWindow->Click();
+  EXPECT_TRUE(SamePixels(FakeScreen().Picked, Picture()));
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_TRUE(boxes.empty());
+
+  FakeScreen().PickRefused = true;
+  const TBitmap before = Picture();
+  form->MenuCaptureActiveWindow->Click();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "Cannot read the screen: the screenshot was refused.");
+  EXPECT_TRUE(SamePixels(before, Picture()));
+  EXPECT_TRUE(form->isVisible());
+  // The gate is open again: the next capture runs.
+  FakeScreen().PickRefused = false;
+  FakeScreen().Picked = PatternBitmap(8, 9, 5);
+  form->MenuCaptureActiveWindow->Click();
+  EXPECT_TRUE(SamePixels(FakeScreen().Picked, Picture()));
+}
+
 TEST_F(FormTest, HotKeysRegisterInOrderAndTakenOnesAreReportedInOneBox) {
   EXPECT_TRUE(boxes.empty());
   EXPECT_EQ(FakeScreen().Registered.size(), 3u);

@@ -4,14 +4,7 @@
 # preferred triggers and its hints as descriptions, gives no advice box, and a shortcut the desktop
 # says was pressed runs its capture: the full screen, equal to grim's picture.
 source "$(dirname "$0")/lib.bash"
-dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$work/bus.address" 4>"$work/bus.pid" ||
-  fail "cannot start a session bus for the stand-in portal"
-helper_pids+=("$(cat "$work/bus.pid")")
-export DBUS_SESSION_BUS_ADDRESS=$(cat "$work/bus.address")
-"$stand_in_portal" >"$work/portal.log" 2>&1 &
-helper_pids+=($!)
-poll grep -qx ready "$work/portal.log" || fail "the stand-in portal did not start: $(cat "$work/portal.log")"
-
+start_stand_in_portal
 mkdir -p "$work/out"
 screen_picture "$work/screen.ppm"
 start_program --no-box

@@ -107,11 +107,12 @@ click_at() {
 
 # Starts the program natively on Wayland and waits for its main window. At the first start the
 # box saying how to bind captures without global hot keys comes first and is closed; with
-# --no-box (the desktop binds them) none may come.
+# --no-box (the desktop binds them) none may come. program_env: env(1) arguments for the program.
+program_env=()
 start_program() {
   local box=yes
   [ "${1:-}" = --no-box ] && { box=no; shift; }
-  (cd "$root" && exec "$exe" "$@") >"$work/out.log" 2>&1 &
+  (cd "$root" && exec env "${program_env[@]}" "$exe" "$@") >"$work/out.log" 2>&1 &
   app_pid=$!
   wait_focused 'Tolvane 1.0'
   if [ "$box" = yes ]; then
@@ -149,3 +150,38 @@ save_as() {
   poll test -s "$1" || fail "Save As wrote no $1"
 }
 _clipboard_holds() { [ "$(wl-paste -n 2>/dev/null)" = "$1" ]; }
+
+# Starts the test suite's stand-in desktop portal (tests/support/stand_in_portal.cpp) on a session
+# bus of its own, which the program started after this uses; its arguments go to the stand-in.
+# It logs to $work/portal.log.
+start_stand_in_portal() {
+  dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$work/bus.address" 4>"$work/bus.pid" ||
+    fail "cannot start a session bus for the stand-in portal"
+  helper_pids+=("$(cat "$work/bus.pid")")
+  DBUS_SESSION_BUS_ADDRESS=$(cat "$work/bus.address")
+  export DBUS_SESSION_BUS_ADDRESS
+  "$stand_in_portal" "$@" >"$work/portal.log" 2>&1 &
+  helper_pids+=($!)
+  poll grep -qx ready "$work/portal.log" || fail "the stand-in portal did not start: $(cat "$work/portal.log")"
+}
+
+# Shows the window of known pixels (tests/support/known_window.cpp, 320 x 200) floating with its
+# top-left corner at $1,$2, focused and drawn there; sets known_pid.
+show_known_window() {
+  "$known_window" >"$work/known.log" 2>&1 &
+  known_pid=$!
+  helper_pids+=("$known_pid")
+  poll grep -qx shown "$work/known.log" || fail "the known window did not show: $(cat "$work/known.log")"
+  swaymsg -q "[pid=$known_pid] floating enable, move position $1 $2" ||
+    fail "sway cannot place the known window"
+  poll _known_placed "$1" "$2" || fail "the known window is not focused at $1,$2: $(views | tr '\n' ';')"
+  poll _known_drawn "$1" "$2" || fail "the known window is not drawn at $1,$2"
+}
+_known_placed() {
+  views | awk -v pid="$known_pid" -v x="$1" -v y="$2" \
+    '$1 == pid && $2 == 1 && $4 == x && $5 == y && $6 == 320 && $7 == 200' | grep -q .
+}
+_known_drawn() {
+  grim -t ppm "$work/known-screen.ppm" &&
+    pixels known-window "$work/known-screen.ppm" "$1" "$2" 320 200 >/dev/null 2>&1
+}

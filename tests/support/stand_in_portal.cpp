@@ -4,7 +4,9 @@
 // when the test asks) and Screenshot (grim's picture of the screen). It writes one line to standard
 // output for each thing the program asks:
 //   ready | session PATH | bound ID<TAB>TRIGGER<TAB>DESCRIPTION | closed PATH |
-//   activated ID in PATH | screenshot
+//   activated ID in PATH | screenshot | screenshot interactive
+// With --picked "X,Y WxH", an interactive screenshot is that rectangle of the screen, as if the
+// user had picked a window there.
 // The test presses a shortcut with
 //   dbus-send --session --dest=org.freedesktop.portal.Desktop /org/freedesktop/portal/desktop
 //     org.example.TolvaneTest.Activate string:ID
@@ -33,7 +35,7 @@ void Say(const QString& line) {
 
 class StandInPortal : public QDBusVirtualObject {
  public:
-  explicit StandInPortal(QDBusConnection bus) : bus_(bus) {}
+  StandInPortal(QDBusConnection bus, QString picked) : bus_(bus), picked_(std::move(picked)) {}
   QString introspect(const QString&) const override { return {}; }
 
   bool handleMessage(const QDBusMessage& call, const QDBusConnection&) override {
@@ -80,11 +82,15 @@ class StandInPortal : public QDBusVirtualObject {
       return Reply(call, {});
     }
     if (interface == kScreenshot && member == "Screenshot") {
-      Say("screenshot");
+      const QVariantMap options = qdbus_cast<QVariantMap>(args.value(1));
+      const bool interactive = options.value("interactive").toBool();
+      Say(interactive ? "screenshot interactive" : "screenshot");
       const QString file = QString("%1/stand-in-%2.png").arg(QDir::tempPath()).arg(++shots_);
-      if (QProcess::execute("grim", {file}) != 0) return Refuse(call, "org.example.Failed");
-      return Answer(call, qdbus_cast<QVariantMap>(args.value(1)),
-                    {{"uri", QUrl::fromLocalFile(file).toString()}});
+      QStringList grim{file};
+      // What the user would pick: the rectangle given at start, or the whole screen.
+      if (interactive && !picked_.isEmpty()) grim = QStringList{"-g", picked_, file};
+      if (QProcess::execute("grim", grim) != 0) return Refuse(call, "org.example.Failed");
+      return Answer(call, options, {{"uri", QUrl::fromLocalFile(file).toString()}});
     }
     return false;
   }
@@ -119,6 +125,7 @@ class StandInPortal : public QDBusVirtualObject {
   }
 
   QDBusConnection bus_;
+  QString picked_;
   QString session_;
   int shots_ = 0;
 };
@@ -128,7 +135,10 @@ class StandInPortal : public QDBusVirtualObject {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QDBusConnection bus = QDBusConnection::sessionBus();
-  StandInPortal portal(bus);
+  // --picked "X,Y WxH": the rectangle the user picks when a screenshot lets the user choose.
+  const QStringList options = app.arguments();
+  const qsizetype at = options.indexOf("--picked");
+  StandInPortal portal(bus, at > 0 ? options.value(at + 1) : QString());
   if (!bus.registerVirtualObject(kPath, &portal, QDBusConnection::SubPath) ||
       !bus.registerService("org.freedesktop.portal.Desktop")) {
     std::fprintf(stderr, "stand-in portal: cannot take the portal's name on the session bus\n");

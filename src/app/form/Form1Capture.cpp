@@ -78,8 +78,21 @@ void TForm1::MenuCaptureAllScreensClick() {
 }
 
 void TForm1::MenuCaptureActiveWindowClick() {
+  IScreenPlatform& platform = ScreenPlatform();
+  if (platform.UserPicksWindow()) {
+    CaptureSnapshot(*this);
+    HideForGrab(this);
+    try {
+      platform.GrabWindowTheUserPicks(*WorkBitmap);
+    } catch (...) {
+      BringWindowToFront(this);
+      throw;
+    }
+    ShowCaptureResult();
+    return;
+  }
   // With no foreground window the rectangle of the previous capture stays.
-  ScreenPlatform().ForegroundWindowRect(ActiveWindowRect);
+  platform.ForegroundWindowRect(ActiveWindowRect);
   CaptureScreenRect(ActiveWindowRect);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Canvas.h"
+#include "platform/Exceptions.h"
 
 FakeScreenPlatform& FakeScreen() {
   static FakeScreenPlatform screen;
@@ -66,6 +67,12 @@ IScreenPlatform::HotKeyResult FakeScreenPlatform::RegisterHotKey(int id,
   return HotKeyResult::Registered;
 }
 
+void FakeScreenPlatform::GrabWindowTheUserPicks(TBitmap& target) {
+  ++GrabCount;
+  if (PickRefused) throw Exception("Cannot read the screen: the screenshot was refused.");
+  target.Assign(Picked);
+}
+
 std::string FakeScreenPlatform::HotKeysUnavailableReason() {
   return Available ? std::string() : "Global hot keys are not available on this display.";
 }
@@ -84,6 +91,8 @@ void FakeScreenPlatform::Reset() {
   Available = true;
   Registered.clear();
   Described.clear();
+  PicksWindow = PickRefused = false;
+  Picked = TBitmap();
   GrabCount = SyncCount = 0;
   PointerWindow = 0;
   PlacedAt = {};

@@ -29,6 +29,12 @@ class FakeScreenPlatform : public IScreenPlatform {
   std::vector<TRect> MonitorRects() override;
   void GrabScreenRect(TBitmap& target, const TRect& screenRect, const TRect& targetRect) override;
   bool ForegroundWindowRect(TRect& rect) override;
+  // As on a desktop where the user picks the window: the picture picked, or a refusal.
+  bool PicksWindow = false;
+  TBitmap Picked;
+  bool PickRefused = false;
+  bool UserPicksWindow() override { return PicksWindow; }
+  void GrabWindowTheUserPicks(TBitmap& target) override;
   void Sync() override { ++SyncCount; }
   // Where PlaceWindow last put a window.
   TRect PlacedAt{};

@@ -58,6 +58,23 @@ void WaitUntilOurWindowsAreGone() {
   }
 }
 
+// The portal's screenshot, once no window of ours is on the screen. interactive: the user picks
+// what to take.
+void PortalPicture(bool interactive, TBitmap& picture) {
+  WaitUntilOurWindowsAreGone();
+  const std::string path = TakePortalScreenshot(interactive, kPortalTimeoutMs);
+  try {
+    LoadPngFromFile(path, picture);
+  } catch (const Exception& e) {
+    std::remove(path.c_str());
+    throw Exception("Cannot read the screen: the desktop portal's picture cannot be read (" +
+                    e.Message() + ").");
+  }
+  // The file is ours, made for this grab only; it would pile up in the user's folders.
+  std::remove(path.c_str());
+  picture.SetPixelFormat(TPixelFormat::pf24bit);
+}
+
 }  // namespace
 
 WaylandScreenPlatform::WaylandScreenPlatform() = default;
@@ -97,19 +114,9 @@ TRect WaylandScreenPlatform::DesktopRect() {
 
 void WaylandScreenPlatform::GrabScreenRect(TBitmap& target, const TRect& screenRect,
                                            const TRect& targetRect) {
-  WaitUntilOurWindowsAreGone();
-  // The portal's picture is the whole desktop, its top-left pixel the desktop's.
-  const std::string path = TakePortalScreenshot(false, kPortalTimeoutMs);
   TBitmap picture;
-  try {
-    LoadPngFromFile(path, picture);
-  } catch (const Exception& e) {
-    std::remove(path.c_str());
-    throw Exception("Cannot read the screen: the desktop portal's picture cannot be read (" +
-                    e.Message() + ").");
-  }
-  // The file is ours, made for this grab only; it would pile up in the user's folders.
-  std::remove(path.c_str());
+  PortalPicture(false, picture);
+  // The portal's picture is the whole desktop, its top-left pixel the desktop's.
   const TRect desktop = DesktopRect();
   CopyScreenPart(picture, {desktop.Left, desktop.Top}, target, screenRect, targetRect);
 }
@@ -126,6 +133,14 @@ bool WaylandScreenPlatform::ForegroundWindowRect(TRect& rect) {
   const TRect primary = screens.empty() ? TRect{} : screens.front();
   rect = Offset(focus->rect, -primary.Left, -primary.Top);
   return true;
+}
+
+bool WaylandScreenPlatform::UserPicksWindow() {
+  return std::getenv("SWAYSOCK") == nullptr;
+}
+
+void WaylandScreenPlatform::GrabWindowTheUserPicks(TBitmap& target) {
+  PortalPicture(true, target);
 }
 
 void WaylandScreenPlatform::Sync() {

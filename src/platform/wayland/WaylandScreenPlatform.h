@@ -21,6 +21,9 @@ class WaylandScreenPlatform final : public IScreenPlatform {
   std::vector<TRect> MonitorRects() override;
   void GrabScreenRect(TBitmap& target, const TRect& screenRect, const TRect& targetRect) override;
   bool ForegroundWindowRect(TRect& rect) override;
+  // Without sway's IPC the portal's interactive screenshot lets the user pick.
+  bool UserPicksWindow() override;
+  void GrabWindowTheUserPicks(TBitmap& target) override;
   void Sync() override;
   void PlaceWindow(uintptr_t, const TRect&) override {}
   void MovePointer(uintptr_t, TPoint) override {}

@@ -35,6 +35,8 @@ class X11ScreenPlatform final : public IScreenPlatform {
   std::vector<TRect> MonitorRects() override;
   void GrabScreenRect(TBitmap& target, const TRect& screenRect, const TRect& targetRect) override;
   bool ForegroundWindowRect(TRect& rect) override;
+  bool UserPicksWindow() override { return false; }
+  void GrabWindowTheUserPicks(TBitmap&) override {}
   void Sync() override;
   void PlaceWindow(uintptr_t window, const TRect& rect) override;
   void MovePointer(uintptr_t window, TPoint point) override;
