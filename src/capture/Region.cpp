@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QCursor>
+#include <QEnterEvent>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
@@ -16,6 +17,7 @@
 #include <cstring>
 
 #include "capture/PointerInfo.h"
+#include "capture/RegionPane.h"
 #include "platform/Canvas.h"
 #include "platform/ScreenPlatform.h"
 #include "platform/ui/Application.h"
@@ -163,7 +165,11 @@ void TFormRegion::ShowFrozen(const TBitmap& screenBitmap, std::vector<TRect> mon
   }
   RepaintFromPicture();
   QScreen* screen = QGuiApplication::primaryScreen();
-  if (monitors_.size() > 1 && screen) {
+  const bool perMonitor = ScreenPlatform().WindowPerMonitor() && monitors_.size() > 1;
+  origin_ = perMonitor ? QPoint(monitors_.front().Left, monitors_.front().Top) : QPoint(0, 0);
+  if (perMonitor) {
+    ShowPanes();
+  } else if (monitors_.size() > 1 && screen) {
     // A full-screen window covers one monitor only. Left to itself, outside the window manager,
     // the overlay covers the whole desktop from its origin, every monitor and panel; overlay
     // coordinates (device pixels, the window's units times its scale) are then the picture's.
@@ -191,6 +197,24 @@ void TFormRegion::ShowFrozen(const TBitmap& screenBitmap, std::vector<TRect> mon
   raise();
   activateWindow();
   WakeTimer();
+}
+
+void TFormRegion::ShowPanes() {
+  // Monitor i + 1 is the toolkit's screen i + 1 with the primary one put first.
+  std::vector<QScreen*> screens{QGuiApplication::primaryScreen()};
+  for (QScreen* s : QGuiApplication::screens())
+    if (s != screens.front()) screens.push_back(s);
+  const bool wasShown = isVisible();
+  if (!wasShown) {
+    panes_.clear();
+    for (size_t i = 1; i < monitors_.size() && i < screens.size(); ++i)
+      panes_.push_back(
+          new TRegionPane(*this, screens[i], QPoint(monitors_[i].Left, monitors_[i].Top)));
+    setWindowFlag(Qt::X11BypassWindowManagerHint, false);
+    if (screens.front()) setGeometry(screens.front()->geometry());
+  }
+  showFullScreen();
+  for (TRegionPane* pane : panes_) pane->ShowOnItsScreen();
 }
 
 void TFormRegion::Image1MouseMove(int x, int y) {
@@ -277,7 +301,7 @@ void TFormRegion::FormKeyDown(int key) {
 
 QPoint TFormRegion::PointerStart() const {
   if (pointerKnown_) return pointer_;
-  return DevicePointOf(mapFromGlobal(QCursor::pos()).toPointF(), DeviceScale(this));
+  return DevicePointOf(mapFromGlobal(QCursor::pos()).toPointF(), DeviceScale(this)) + origin_;
 }
 
 void TFormRegion::MovePointerBy(int dx, int dy) {
@@ -378,26 +402,40 @@ void TFormRegion::RepaintFrame(const TRect& r) {
   UpdateDevice(QRect(r.Right - 1, r.Top, 1, r.Height()));
 }
 
-void TFormRegion::UpdateDevice(const QRegion& device) {
+// Repaints the device pixels of the picture that window shows from origin.
+static void RepaintPictureArea(QWidget& window, const QRegion& device, QPoint origin) {
   // Painted at once, piece by piece: left to the event loop, pieces far apart (the frame at one
   // end of the screen, the magnifier at the other) would be merged into the rectangle around
   // them, and a move would repaint and send most of the screen.
-  for (const QRect& r : device)
-    if (!r.isEmpty()) repaint(UnitsOf(r, DeviceScale(this)).toAlignedRect());
+  const qreal s = DeviceScale(&window);
+  const QRect own(QPoint(0, 0), DeviceOf(window.rect(), s).size());
+  for (const QRect& r : device.translated(-origin))
+    if (!(r & own).isEmpty()) window.repaint(UnitsOf(r & own, s).toAlignedRect());
+}
+
+void TFormRegion::UpdateDevice(const QRegion& device) {
+  RepaintPictureArea(*this, device, origin_);
+  for (TRegionPane* pane : panes_) RepaintPictureArea(*pane, device, pane->Origin());
 }
 
 void TFormRegion::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  PaintPart(*this, painter, event->rect(), origin_);
+}
+
+void TFormRegion::PaintPart(QWidget& window, QPainter& painter, const QRect& area, QPoint origin) {
   // The picture and the marks are in device pixels; drawn with the window's scale as their
   // pixel ratio, each of their pixels lands on one pixel of the screen, unscaled and unblurred.
-  QPainter painter(this);
-  const qreal s = DeviceScale(this);
-  const QRect area = event->rect();
+  // The window shows the picture from origin on: the painter works in picture pixels.
+  const qreal s = DeviceScale(&window);
+  painter.translate(-UnitsOf(QRect(origin, QSize(1, 1)), s).topLeft());
+  const QRect wanted = DeviceOf(area, s).translated(origin);
   const QRect pictureRect(0, 0, picture_.Width(), picture_.Height());
-  const QRect shown = DeviceOf(area, s) & pictureRect;
+  const QRect shown = wanted & pictureRect;
   if (!shown.isEmpty()) DrawOneToOne(painter, RowsImage(picture_), shown, shown.topLeft(), s);
   // Only a window larger than the frozen screen has parts the picture does not reach.
-  for (const QRect& rest :
-       QRegion(area).subtracted(QRegion(UnitsOf(pictureRect, s).toAlignedRect())))
+  for (const QRect& rest : QRegion(UnitsOf(wanted, s).toAlignedRect())
+                               .subtracted(QRegion(UnitsOf(pictureRect, s).toAlignedRect())))
     painter.fillRect(rest, palette().color(QPalette::Button));
 
   // The live marks go over the picture, never into it.
@@ -414,8 +452,16 @@ void TFormRegion::paintEvent(QPaintEvent* event) {
   }
 }
 
+// Coming back from a pane on another monitor the pointer may not move again before it clicks.
+void TFormRegion::enterEvent(QEnterEvent* event) {
+  if (!panes_.empty()) PointerMoved(DevicePointOf(event->position(), DeviceScale(this)) + origin_);
+}
+
 void TFormRegion::mouseMoveEvent(QMouseEvent* event) {
-  const QPoint p = DevicePointOf(event->position(), DeviceScale(this));
+  PointerMoved(DevicePointOf(event->position(), DeviceScale(this)) + origin_);
+}
+
+void TFormRegion::PointerMoved(QPoint p) {
   // The report of a keyboard move: the pointer is already there, or further on.
   const auto own = std::find(warps_.begin(), warps_.end(), p);
   if (own != warps_.end()) {
@@ -428,15 +474,20 @@ void TFormRegion::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void TFormRegion::mousePressEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) leftPressed_ = true;
+  if (event->button() == Qt::LeftButton) LeftPressed();
+}
+
+void TFormRegion::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  LeftReleased(DevicePointOf(event->position(), DeviceScale(this)) + origin_,
+               rect().contains(event->position().toPoint()));
 }
 
 // A click is a left press and release on the overlay, counted at the release point.
-void TFormRegion::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton || !leftPressed_) return;
+void TFormRegion::LeftReleased(QPoint p, bool inside) {
+  if (!leftPressed_) return;
   leftPressed_ = false;
-  if (!rect().contains(event->position().toPoint())) return;
-  const QPoint p = DevicePointOf(event->position(), DeviceScale(this));
+  if (!inside) return;
   RunGuarded([&] {
     // The anchor must be the release point even when no move was reported there (the pointer
     // did not move since the overlay appeared, or moves were merged).
@@ -449,6 +500,10 @@ void TFormRegion::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TFormRegion::keyPressEvent(QKeyEvent* event) {
+  KeyPressed(event);
+}
+
+void TFormRegion::KeyPressed(QKeyEvent* event) {
   // The arrows move the pointer a pixel, ten with Shift; Enter and Space click where it is.
   const int step = event->modifiers() & Qt::ShiftModifier ? 10 : 1;
   switch (event->key()) {
@@ -480,6 +535,12 @@ void TFormRegion::showEvent(QShowEvent* event) {
 
 void TFormRegion::hideEvent(QHideEvent* event) {
   QWidget::hideEvent(event);
+  // Later: the hiding may come from a pane's own key or click.
+  for (TRegionPane* pane : panes_) {
+    pane->hide();
+    pane->deleteLater();
+  }
+  panes_.clear();
   Timer1->stop();
   marks_ = {};
   leftPressed_ = false;

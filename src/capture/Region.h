@@ -11,7 +11,9 @@
 #include "platform/Graphics.h"
 #include "platform/Types.h"
 
+class QPainter;
 class QTimer;
+class TRegionPane;
 
 // Module-level state of the Region unit. It is set up once and carried from one showing of the
 // overlay to the next: the magnifier's corner, the anchor and the selection survive a capture.
@@ -64,6 +66,8 @@ class TFormRegion : public QWidget {
   //
   // monitors are the monitors' rectangles in the picture's coordinates; with more than one, the
   // overlay spans the whole desktop, and the magnifier keeps to the monitor under the pointer.
+  // Where windows cannot be placed (ScreenPlatform().WindowPerMonitor()), the overlay itself is
+  // full-screen on the primary monitor (the first) and a pane of it on each of the others.
   // Empty: the picture is one screen of ScreenPlatform().ScreenSize().
   void ShowFrozen(const TBitmap& screenBitmap, std::vector<TRect> monitors = {});
 
@@ -88,9 +92,20 @@ class TFormRegion : public QWidget {
   const TBitmap& Image1Picture() const { return picture_; }
   TRegionState State() const;
   QTimer* Timer1;
+  // The other monitors' panes while shown (empty when the overlay spans the desktop by itself).
+  const std::vector<TRegionPane*>& Panes() const { return panes_; }
+
+  // For the panes and the overlay itself: each shows the picture from its own origin (the
+  // picture point at its top-left corner) and hands the user's input on in picture pixels.
+  void PaintPart(QWidget& window, QPainter& painter, const QRect& area, QPoint origin);
+  void PointerMoved(QPoint p);
+  void LeftPressed() { leftPressed_ = true; }
+  void LeftReleased(QPoint p, bool inside);
+  void KeyPressed(QKeyEvent* event);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void enterEvent(QEnterEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
@@ -141,6 +156,9 @@ class TFormRegion : public QWidget {
 
   TBitmap picture_;
   std::vector<TRect> monitors_;
+  QPoint origin_{0, 0};  // the picture point at the overlay's top-left corner
+  std::vector<TRegionPane*> panes_;  // children of the overlay, gone with each hiding
+  void ShowPanes();
   // Whether SelectionRect's frame is in the current picture, so that moving the frame never
   // inverts pixels of a picture that holds no frame.
   bool frameDrawn_ = false;

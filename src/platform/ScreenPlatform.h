@@ -48,6 +48,10 @@ class IScreenPlatform {
   // native id) over rect, in screen coordinates and device pixels, whatever scale the toolkit
   // gives the monitors it spans.
   virtual void PlaceWindow(uintptr_t window, const TRect& rect) = 0;
+  // Where no program may place its windows (Wayland), a window covers at most one monitor, and
+  // a picture of the whole desktop needs one full-screen window on each: true there. Then
+  // MonitorRects() lists the monitors in the toolkit's order of its screens, the primary first.
+  virtual bool WindowPerMonitor() = 0;
 
   // Moves the mouse pointer onto the device pixel point of window (a window of this program, by
   // its native id), as if the user had moved it there: the window hears of the move as usual.

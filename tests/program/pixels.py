@@ -249,6 +249,8 @@ def main(argv):
                                for j in range(h)])
         report_difference(known, crop(read_picture(args[0]), x, y, w, h),
                           f"{args[0]} at ({x}, {y}) against the known window", (x, y))
+    elif command == "pixel-of":
+        print(*read_picture(args[0]).pixel(int(args[1]), int(args[2])))
     elif command == "same-pixels":
         report_difference(read_picture(args[0]), read_picture(args[1]), f"{args[1]} against {args[0]}")
     elif command == "inverse-of":

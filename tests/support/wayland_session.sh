@@ -81,7 +81,7 @@ pipewire >"$base/pipewire.log" 2>&1 &
 pids+=($!)
 
 cat >"$base/sway.config" <<EOF
-output HEADLESS-1 mode 1280x800 bg $base/background.png fill
+output HEADLESS-1 mode 1280x800 pos 0 0 bg $base/background.png fill
 default_border none
 default_floating_border none
 focus_follows_mouse no

@@ -91,7 +91,7 @@ void FakeScreenPlatform::Reset() {
   Available = true;
   Registered.clear();
   Described.clear();
-  PicksWindow = PickRefused = false;
+  PicksWindow = PickRefused = PerMonitor = false;
   Picked = TBitmap();
   GrabCount = SyncCount = 0;
   PointerWindow = 0;

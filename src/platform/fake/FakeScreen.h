@@ -39,6 +39,8 @@ class FakeScreenPlatform : public IScreenPlatform {
   // Where PlaceWindow last put a window.
   TRect PlacedAt{};
   void PlaceWindow(uintptr_t, const TRect& rect) override { PlacedAt = rect; }
+  bool PerMonitor = false;  // as on Wayland: a window of its own on each monitor
+  bool WindowPerMonitor() override { return PerMonitor; }
   void MovePointer(uintptr_t window, TPoint point) override {
     PointerWindow = window;
     PointerAt = point;

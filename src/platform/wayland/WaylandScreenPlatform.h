@@ -26,6 +26,7 @@ class WaylandScreenPlatform final : public IScreenPlatform {
   void GrabWindowTheUserPicks(TBitmap& target) override;
   void Sync() override;
   void PlaceWindow(uintptr_t, const TRect&) override {}
+  bool WindowPerMonitor() override { return true; }
   void MovePointer(uintptr_t, TPoint) override {}
   void DescribeHotKey(int id, const std::string& name, const std::string& description) override;
   HotKeyResult RegisterHotKey(int id, const THotKeyCombination& keys) override;

@@ -39,6 +39,7 @@ class X11ScreenPlatform final : public IScreenPlatform {
   void GrabWindowTheUserPicks(TBitmap&) override {}
   void Sync() override;
   void PlaceWindow(uintptr_t window, const TRect& rect) override;
+  bool WindowPerMonitor() override { return false; }
   void MovePointer(uintptr_t window, TPoint point) override;
   // X11 grabs the keys itself: nobody shows them.
   void DescribeHotKey(int, const std::string&, const std::string&) override {}
