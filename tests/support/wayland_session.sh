@@ -106,6 +106,10 @@ dbus-update-activation-environment WAYLAND_DISPLAY XDG_RUNTIME_DIR XDG_CURRENT_D
   NO_AT_BRIDGE GTK_A11Y ||
   fail "cannot pass the display to the session bus"
 
+# The wlroots portal waits long (the bus's reply timeout, 25 s) when PipeWire is not up yet.
+_pipewire_up() { [ -S "$XDG_RUNTIME_DIR/pipewire-0" ]; }
+poll _pipewire_up || fail "PipeWire did not open its socket"
+
 _background_shown() { grim -t ppm "$base/screen.ppm" 2>/dev/null && cmp -s "$base/screen.ppm" "$base/background.ppm"; }
 poll _background_shown || fail "the output does not show the background picture"
 
