@@ -312,7 +312,7 @@ void TFormRegion::MovePointerBy(int dx, int dy) {
   // The real pointer goes there too, so that the mouse carries on from the same place; the
   // move it reports lands on the same device pixel and changes nothing.
   if (to != from) {
-    ScreenPlatform().MovePointer(uintptr_t(winId()), TPoint{to.x(), to.y()});
+    ScreenPlatform().MovePointer(uintptr_t(winId()), TPoint{to.x() - origin_.x(), to.y() - origin_.y()});
     warps_.push_back(to);
     // Moves that were never reported (merged away, or the pointer could not go there) are
     // forgotten in time.
@@ -392,6 +392,7 @@ void TFormRegion::Timer1Timer() {
 void TFormRegion::RepaintFromPicture() {
   marks_ = {};
   update();
+  for (TRegionPane* pane : panes_) pane->update();
 }
 
 void TFormRegion::RepaintFrame(const TRect& r) {
@@ -408,9 +409,8 @@ static void RepaintPictureArea(QWidget& window, const QRegion& device, QPoint or
   // end of the screen, the magnifier at the other) would be merged into the rectangle around
   // them, and a move would repaint and send most of the screen.
   const qreal s = DeviceScale(&window);
-  const QRect own(QPoint(0, 0), DeviceOf(window.rect(), s).size());
   for (const QRect& r : device.translated(-origin))
-    if (!(r & own).isEmpty()) window.repaint(UnitsOf(r & own, s).toAlignedRect());
+    if (!r.isEmpty()) window.repaint(UnitsOf(r, s).toAlignedRect());
 }
 
 void TFormRegion::UpdateDevice(const QRegion& device) {
@@ -535,15 +535,17 @@ void TFormRegion::showEvent(QShowEvent* event) {
 
 void TFormRegion::hideEvent(QHideEvent* event) {
   QWidget::hideEvent(event);
-  // Later: the hiding may come from a pane's own key or click.
+  Timer1->stop();
+  marks_ = {};
+  leftPressed_ = false;
+  // A hiding the window system does by itself (the overlay minimised) keeps the panes, as the
+  // overlay comes back as it was. Deleted later: the hiding may come from a pane's own key.
+  if (event->spontaneous()) return;
   for (TRegionPane* pane : panes_) {
     pane->hide();
     pane->deleteLater();
   }
   panes_.clear();
-  Timer1->stop();
-  marks_ = {};
-  leftPressed_ = false;
 }
 
 // Closed by the window manager (Alt+F4, say) the overlay acts as on Escape; otherwise the main

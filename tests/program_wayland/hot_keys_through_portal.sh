@@ -22,3 +22,5 @@ dbus-send --session --type=method_call --dest=org.freedesktop.portal.Desktop \
 poll _shown_at_least 1 || fail "no capture after the shortcut: $(cat "$work/portal.log")"
 save_as "$work/out/full.bmp"
 pixels same-pixels "$work/screen.ppm" "$work/out/full.bmp" || fail "the saved picture is not the screen"
+# By now a box about hot keys would long be up.
+[ "$(views | awk -v pid="$app_pid" '$1 == pid' | wc -l)" -eq 1 ] || fail "a box came up: $(views | tr '\n' ';')"

@@ -54,6 +54,10 @@ class StandInPortal : public QDBusVirtualObject {
       return Answer(call, options, {{"session_handle", session_}});
     }
     if (interface == kShortcuts && member == "BindShortcuts") {
+      // As the portal: only the caller's own session, with the interface's argument types.
+      if (call.signature() != "oa(sa{sv})sa{sv}" ||
+          args.value(0).value<QDBusObjectPath>().path() != session_)
+        return Refuse(call, "org.freedesktop.DBus.Error.InvalidArgs");
       const QDBusArgument list = args.value(1).value<QDBusArgument>();
       list.beginArray();
       while (!list.atEnd()) {

@@ -112,8 +112,13 @@ void TGlobalShortcuts::Bind() {
   Send(call);
 }
 
-void TGlobalShortcuts::Response(uint code, const QVariantMap& results) {
+void TGlobalShortcuts::Response(const QDBusMessage& answer) {
+  // An answer to a request given up (the shortcuts were bound anew meanwhile) is old news.
+  if (answer.path() != request_) return;
   StopListening();
+  const QList<QVariant> args = answer.arguments();
+  const uint code = args.value(0).toUInt();
+  const QVariantMap results = qdbus_cast<QVariantMap>(args.value(1));
   if (code != 0) {
     std::fprintf(stderr, "tolvane: the desktop did not take the global shortcuts (answer %u)\n",
                  code);
@@ -121,7 +126,10 @@ void TGlobalShortcuts::Response(uint code, const QVariantMap& results) {
   }
   if (!creatingSession_) return;  // the binding's answer: the desktop has the shortcuts
   creatingSession_ = false;
-  session_ = results.value("session_handle").toString();
+  // Portals send the handle as a string, though the interface calls it an object path: take both.
+  const QVariant handle = results.value("session_handle");
+  session_ = handle.canConvert<QDBusObjectPath>() ? handle.value<QDBusObjectPath>().path()
+                                                 : handle.toString();
   if (session_.isEmpty()) return;
   QList<ShortcutEntry> entries;
   for (const TPortalShortcut& s : shortcuts_) {
@@ -156,25 +164,27 @@ void TGlobalShortcuts::Send(const QDBusMessage& call) {
   // unless the portal refuses at once.
   auto* watcher = new QDBusPendingCallWatcher(
       QDBusConnection::sessionBus().asyncCall(call, kCallTimeoutMs), this);
-  connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
-    w->deleteLater();
-    if (!w->isError()) return;
-    std::fprintf(stderr, "tolvane: the desktop portal refused the global shortcuts: %s\n",
-                 qPrintable(w->error().message()));
-    StopListening();
-  });
+  const QString request = request_;
+  connect(watcher, &QDBusPendingCallWatcher::finished, this,
+          [this, request](QDBusPendingCallWatcher* w) {
+            w->deleteLater();
+            if (!w->isError()) return;
+            std::fprintf(stderr, "tolvane: the desktop portal refused the global shortcuts: %s\n",
+                         qPrintable(w->error().message()));
+            if (request == request_) StopListening();
+          });
 }
 
 void TGlobalShortcuts::Listen(const QString& requestPath) {
   request_ = requestPath;
   QDBusConnection::sessionBus().connect(kPortalService, request_, kRequest, "Response", this,
-                                        SLOT(Response(uint, QVariantMap)));
+                                        SLOT(Response(QDBusMessage)));
 }
 
 void TGlobalShortcuts::StopListening() {
   if (request_.isEmpty()) return;
   QDBusConnection::sessionBus().disconnect(kPortalService, request_, kRequest, "Response", this,
-                                           SLOT(Response(uint, QVariantMap)));
+                                           SLOT(Response(QDBusMessage)));
   request_.clear();
 }
 

@@ -34,7 +34,7 @@ class TGlobalShortcuts : public QObject {
   bool Empty() const { return shortcuts_.empty(); }
 
  private slots:
-  void Response(uint code, const QVariantMap& results);
+  void Response(const QDBusMessage& answer);
   void Activated(const QDBusMessage& signal);
 
  private:

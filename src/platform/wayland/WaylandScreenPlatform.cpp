@@ -20,6 +20,10 @@ namespace {
 
 // Long enough for a portal started on demand on a busy machine; an answer never comes later.
 constexpr int kPortalTimeoutMs = 30000;
+// The user picking a window takes as long as the user likes: the picker stays the desktop's.
+constexpr int kPickTimeoutMs = 60 * 60 * 1000;
+// sway's default "txn_timeout_ms".
+constexpr int kSwayTransactionTimeoutMs = 200;
 
 // A screen's rectangle in device pixels, in the toolkit's desktop coordinates.
 TRect DeviceRect(const QScreen* screen) {
@@ -46,13 +50,20 @@ std::vector<TRect> Screens() {
 
 // The compositor takes a hidden window off the screen in its own time, and the portal's picture
 // would show it until then. Where sway tells its tree, wait (a second at most) until it shows no
-// window of ours; its next frame, the one the portal copies, is then drawn without them.
+// window of ours, and until sway draws that layout.
 void WaitUntilOurWindowsAreGone() {
   const char* socket = std::getenv("SWAYSOCK");
   if (!socket) return;
   for (int i = 0; i < 100; ++i) {
     const std::optional<std::string> tree = SwayGetTree(socket);
-    if (!tree || !TreeShowsWindowOf(*tree, getpid())) return;
+    if (!tree) return;
+    if (!TreeShowsWindowOf(*tree, getpid())) {
+      // The tree is sway's next layout. sway shows it once every window it involves has drawn
+      // itself anew, or after its transaction timeout (200 ms); until then the old pictures stay,
+      // ours among them. One of those windows may be ours, busy here: wait the timeout out.
+      QThread::msleep(kSwayTransactionTimeoutMs);
+      return;
+    }
     QThread::msleep(10);
     if (qGuiApp) QGuiApplication::sync();
   }
@@ -62,7 +73,8 @@ void WaitUntilOurWindowsAreGone() {
 // what to take.
 void PortalPicture(bool interactive, TBitmap& picture) {
   WaitUntilOurWindowsAreGone();
-  const std::string path = TakePortalScreenshot(interactive, kPortalTimeoutMs);
+  const std::string path =
+      TakePortalScreenshot(interactive, interactive ? kPickTimeoutMs : kPortalTimeoutMs);
   try {
     LoadPngFromFile(path, picture);
   } catch (const Exception& e) {
@@ -155,10 +167,18 @@ void WaylandScreenPlatform::DescribeHotKey(int id, const std::string& name,
 IScreenPlatform::HotKeyResult WaylandScreenPlatform::RegisterHotKey(
     int id, const THotKeyCombination& keys) {
   if (!TGlobalShortcuts::Offered()) return HotKeyResult::Unavailable;
-  if (!shortcuts_)
+  if (!shortcuts_) {
     shortcuts_ = std::make_unique<TGlobalShortcuts>([this](int pressed) {
       if (handler_) handler_(pressed);
     });
+    // The session ends while the bus is still there, even when the program ends without
+    // giving its hot keys back.
+    static const bool once = [] {
+      qAddPostRoutine([] { WaylandPlatform().shortcuts_.reset(); });
+      return true;
+    }();
+    (void)once;
+  }
   const auto named = names_.find(id);
   const std::string name =
       named != names_.end() ? named->second.first : "hot-key-" + std::to_string(id);
