@@ -41,6 +41,6 @@ std::optional<THotKeyCombination> ParseHotKeyCombination(std::string_view text);
 // "Ctrl + Shift + F": the modifiers in the order Ctrl, Alt, Super, Shift... as messages show them.
 std::string HotKeyCombinationText(const THotKeyCombination& keys);
 
-// The same combination as the freedesktop shortcuts specification writes a trigger, for a desktop
-// that binds keys itself: "CTRL+SHIFT+f", "LOGO+Print" (modifiers, then an XKB key name).
+// The same combination as a trigger the desktop portal's global shortcuts take, for a desktop that
+// binds keys itself: "CTRL+SHIFT+f", "LOGO+Print" (upper-case modifiers, then an XKB key name).
 std::string HotKeyTrigger(const THotKeyCombination& keys);
