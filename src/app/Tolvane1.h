@@ -116,8 +116,10 @@ class TForm1 : public QMainWindow {
   void MenuCaptureRegionClick();
   // The whole desktop, every monitor (Full Screen keeps to the primary one).
   void MenuCaptureAllScreensClick();
-  // The frame of the captures of a known rectangle: the undo rule, the picture's size, the window
-  // off the screen, the grab, the result shown (or the window back when the grab fails).
+  // The frame of every capture: the undo rule, the window off the screen, the grab (the window
+  // back, and the error on, when it fails).
+  void HideAndGrab(const std::function<void()>& grab);
+  // The captures of a known rectangle: its size, HideAndGrab, the result shown.
   void CaptureScreenRect(const TRect& screenRect);
   void GrabScreenRect(TBitmap& target, const TRect& screenRect, const TRect& targetRect);
   void ShowCaptureResult();

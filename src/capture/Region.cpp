@@ -168,7 +168,7 @@ void TFormRegion::ShowFrozen(const TBitmap& screenBitmap, std::vector<TRect> mon
   const bool perMonitor = ScreenPlatform().WindowPerMonitor() && monitors_.size() > 1;
   origin_ = perMonitor ? QPoint(monitors_.front().Left, monitors_.front().Top) : QPoint(0, 0);
   if (perMonitor) {
-    ShowPanes();
+    ShowPanes(wasShown);
   } else if (monitors_.size() > 1 && screen) {
     // A full-screen window covers one monitor only. Left to itself, outside the window manager,
     // the overlay covers the whole desktop from its origin, every monitor and panel; overlay
@@ -199,12 +199,11 @@ void TFormRegion::ShowFrozen(const TBitmap& screenBitmap, std::vector<TRect> mon
   WakeTimer();
 }
 
-void TFormRegion::ShowPanes() {
+void TFormRegion::ShowPanes(bool wasShown) {
   // Monitor i + 1 is the toolkit's screen i + 1 with the primary one put first.
   std::vector<QScreen*> screens{QGuiApplication::primaryScreen()};
   for (QScreen* s : QGuiApplication::screens())
     if (s != screens.front()) screens.push_back(s);
-  const bool wasShown = isVisible();
   if (!wasShown) {
     panes_.clear();
     for (size_t i = 1; i < monitors_.size() && i < screens.size(); ++i)
@@ -301,7 +300,7 @@ void TFormRegion::FormKeyDown(int key) {
 
 QPoint TFormRegion::PointerStart() const {
   if (pointerKnown_) return pointer_;
-  return DevicePointOf(mapFromGlobal(QCursor::pos()).toPointF(), DeviceScale(this)) + origin_;
+  return PicturePointOf(*this, mapFromGlobal(QCursor::pos()).toPointF(), origin_);
 }
 
 void TFormRegion::MovePointerBy(int dx, int dy) {
@@ -312,7 +311,8 @@ void TFormRegion::MovePointerBy(int dx, int dy) {
   // The real pointer goes there too, so that the mouse carries on from the same place; the
   // move it reports lands on the same device pixel and changes nothing.
   if (to != from) {
-    ScreenPlatform().MovePointer(uintptr_t(winId()), TPoint{to.x() - origin_.x(), to.y() - origin_.y()});
+    ScreenPlatform().MovePointer(uintptr_t(winId()),
+                                 TPoint{to.x() - origin_.x(), to.y() - origin_.y()});
     warps_.push_back(to);
     // Moves that were never reported (merged away, or the pointer could not go there) are
     // forgotten in time.
@@ -454,11 +454,15 @@ void TFormRegion::PaintPart(QWidget& window, QPainter& painter, const QRect& are
 
 // Coming back from a pane on another monitor the pointer may not move again before it clicks.
 void TFormRegion::enterEvent(QEnterEvent* event) {
-  if (!panes_.empty()) PointerMoved(DevicePointOf(event->position(), DeviceScale(this)) + origin_);
+  if (!panes_.empty()) PointerMoved(PicturePointOf(*this, event->position(), origin_));
 }
 
 void TFormRegion::mouseMoveEvent(QMouseEvent* event) {
-  PointerMoved(DevicePointOf(event->position(), DeviceScale(this)) + origin_);
+  PointerMoved(PicturePointOf(*this, event->position(), origin_));
+}
+
+QPoint TFormRegion::PicturePointOf(const QWidget& window, const QPointF& position, QPoint origin) {
+  return DevicePointOf(position, DeviceScale(&window)) + origin;
 }
 
 void TFormRegion::PointerMoved(QPoint p) {
@@ -479,7 +483,7 @@ void TFormRegion::mousePressEvent(QMouseEvent* event) {
 
 void TFormRegion::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
-  LeftReleased(DevicePointOf(event->position(), DeviceScale(this)) + origin_,
+  LeftReleased(PicturePointOf(*this, event->position(), origin_),
                rect().contains(event->position().toPoint()));
 }
 

@@ -92,13 +92,12 @@ class TFormRegion : public QWidget {
   const TBitmap& Image1Picture() const { return picture_; }
   TRegionState State() const;
   QTimer* Timer1;
-  // The other monitors' panes while shown (empty when the overlay spans the desktop by itself).
-  const std::vector<TRegionPane*>& Panes() const { return panes_; }
-
   // For the panes and the overlay itself: each shows the picture from its own origin (the
   // picture point at its top-left corner) and hands the user's input on in picture pixels.
   void PaintPart(QWidget& window, QPainter& painter, const QRect& area, QPoint origin);
   void PointerMoved(QPoint p);
+  // The picture pixel under position (in window's units) of a window showing it from origin.
+  static QPoint PicturePointOf(const QWidget& window, const QPointF& position, QPoint origin);
   void LeftPressed() { leftPressed_ = true; }
   void LeftReleased(QPoint p, bool inside);
   void KeyPressed(QKeyEvent* event);
@@ -156,9 +155,9 @@ class TFormRegion : public QWidget {
 
   TBitmap picture_;
   std::vector<TRect> monitors_;
-  QPoint origin_{0, 0};  // the picture point at the overlay's top-left corner
+  QPoint origin_{0, 0};              // the picture point at the overlay's top-left corner
   std::vector<TRegionPane*> panes_;  // children of the overlay, gone with each hiding
-  void ShowPanes();
+  void ShowPanes(bool wasShown);
   // Whether SelectionRect's frame is in the current picture, so that moving the frame never
   // inverts pixels of a picture that holds no frame.
   bool frameDrawn_ = false;

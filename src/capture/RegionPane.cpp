@@ -8,7 +8,6 @@
 #include <QWindow>
 
 #include "capture/Region.h"
-#include "platform/ui/DevicePixels.h"
 
 // A child window of the overlay: the overlay is modal, and its own windows stay open to input.
 TRegionPane::TRegionPane(TFormRegion& overlay, QScreen* screen, QPoint origin)
@@ -40,11 +39,11 @@ void TRegionPane::paintEvent(QPaintEvent* event) {
 
 // Coming over from another monitor's window the pointer may not move again before it clicks.
 void TRegionPane::enterEvent(QEnterEvent* event) {
-  overlay_.PointerMoved(DevicePointOf(event->position(), DeviceScale(this)) + origin_);
+  overlay_.PointerMoved(TFormRegion::PicturePointOf(*this, event->position(), origin_));
 }
 
 void TRegionPane::mouseMoveEvent(QMouseEvent* event) {
-  overlay_.PointerMoved(DevicePointOf(event->position(), DeviceScale(this)) + origin_);
+  overlay_.PointerMoved(TFormRegion::PicturePointOf(*this, event->position(), origin_));
 }
 
 void TRegionPane::mousePressEvent(QMouseEvent* event) {
@@ -53,7 +52,7 @@ void TRegionPane::mousePressEvent(QMouseEvent* event) {
 
 void TRegionPane::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
-  overlay_.LeftReleased(DevicePointOf(event->position(), DeviceScale(this)) + origin_,
+  overlay_.LeftReleased(TFormRegion::PicturePointOf(*this, event->position(), origin_),
                         rect().contains(event->position().toPoint()));
 }
 

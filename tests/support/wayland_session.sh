@@ -65,14 +65,8 @@ fail() {
   for log in "$base"/*.log; do echo "--- $log"; tail -20 "$log"; done
   exit 1
 }
-poll() {
-  local i
-  for ((i = 0; i < 400; i++)); do
-    "$@" && return 0
-    sleep 0.05
-  done
-  "$@"
-}
+limit=20
+source "$here/poll.bash"
 
 pixels ppm-of "$base/background.png" "$base/background.ppm" || fail "cannot write the background as PPM"
 
@@ -106,7 +100,7 @@ dbus-update-activation-environment WAYLAND_DISPLAY XDG_RUNTIME_DIR XDG_CURRENT_D
   NO_AT_BRIDGE GTK_A11Y ||
   fail "cannot pass the display to the session bus"
 
-# The wlroots portal waits long (the bus's reply timeout, 25 s) when PipeWire is not up yet.
+# The wlroots portal needs PipeWire; it starts with the first portal call below.
 _pipewire_up() { [ -S "$XDG_RUNTIME_DIR/pipewire-0" ]; }
 poll _pipewire_up || fail "PipeWire did not open its socket"
 

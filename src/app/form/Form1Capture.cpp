@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <vector>
 
 #include "app/CaptureKinds.h"
@@ -53,18 +54,23 @@ static void CaptureSnapshot(TForm1& form) {
   if (!form.OpenPictureDialog1.FileName.empty()) UndoBitmap->Assign(form.ImageDraw->Picture());
 }
 
-void TForm1::CaptureScreenRect(const TRect& r) {
+void TForm1::HideAndGrab(const std::function<void()>& grab) {
   CaptureSnapshot(*this);
-  WorkBitmap->SetWidth(r.Right - r.Left);
-  WorkBitmap->SetHeight(r.Bottom - r.Top);
   HideForGrab(this);
   try {
-    GrabScreenRect(*WorkBitmap, r, Rect(0, 0, r.Right - r.Left, r.Bottom - r.Top));
+    grab();
   } catch (...) {
     // A failed grab brings the window back with the picture it had.
     BringWindowToFront(this);
     throw;
   }
+}
+
+void TForm1::CaptureScreenRect(const TRect& r) {
+  WorkBitmap->SetWidth(r.Right - r.Left);
+  WorkBitmap->SetHeight(r.Bottom - r.Top);
+  HideAndGrab(
+      [&] { GrabScreenRect(*WorkBitmap, r, Rect(0, 0, r.Right - r.Left, r.Bottom - r.Top)); });
   ShowCaptureResult();
 }
 
@@ -80,14 +86,7 @@ void TForm1::MenuCaptureAllScreensClick() {
 void TForm1::MenuCaptureActiveWindowClick() {
   IScreenPlatform& platform = ScreenPlatform();
   if (platform.UserPicksWindow()) {
-    CaptureSnapshot(*this);
-    HideForGrab(this);
-    try {
-      platform.GrabWindowTheUserPicks(*WorkBitmap);
-    } catch (...) {
-      BringWindowToFront(this);
-      throw;
-    }
+    HideAndGrab([&] { platform.GrabWindowTheUserPicks(*WorkBitmap); });
     ShowCaptureResult();
     return;
   }
@@ -132,8 +131,6 @@ void TForm1::ShowCaptureResult() {
 }
 
 void TForm1::MenuCaptureRegionClick() {
-  CaptureSnapshot(*this);
-  HideForGrab(this);
   // One grab of the whole desktop, every monitor; the overlay's coordinates are this picture's.
   IScreenPlatform& platform = ScreenPlatform();
   const TRect desktop = platform.DesktopRect();
@@ -144,12 +141,9 @@ void TForm1::MenuCaptureRegionClick() {
   ScreenBitmap->SetPixelFormat(TPixelFormat::pf24bit);
   ScreenBitmap->SetWidth(desktop.Width());
   ScreenBitmap->SetHeight(desktop.Height());
-  try {
+  HideAndGrab([&] {
     GrabScreenRect(*ScreenBitmap, desktop, Rect(0, 0, desktop.Width(), desktop.Height()));
-  } catch (...) {
-    BringWindowToFront(this);
-    throw;
-  }
+  });
   FormRegion->ShowFrozen(*ScreenBitmap, std::move(monitors));
   if (TraceCaptures()) {
     FormRegion->repaint();

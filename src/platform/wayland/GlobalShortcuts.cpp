@@ -15,7 +15,6 @@
 namespace {
 
 const char* const kInterface = "org.freedesktop.portal.GlobalShortcuts";
-const char* const kRequest = "org.freedesktop.portal.Request";
 
 // One element of the portal's a(sa{sv}) list of shortcuts.
 struct ShortcutEntry {
@@ -82,8 +81,9 @@ void TGlobalShortcuts::Set(const TPortalShortcut& shortcut) {
 }
 
 void TGlobalShortcuts::Remove(int hotKeyId) {
-  const auto gone = std::remove_if(shortcuts_.begin(), shortcuts_.end(),
-                                   [&](const TPortalShortcut& s) { return s.hotKeyId == hotKeyId; });
+  const auto gone =
+      std::remove_if(shortcuts_.begin(), shortcuts_.end(),
+                     [&](const TPortalShortcut& s) { return s.hotKeyId == hotKeyId; });
   if (gone == shortcuts_.end()) return;
   shortcuts_.erase(gone, shortcuts_.end());
   ScheduleBind();
@@ -129,7 +129,7 @@ void TGlobalShortcuts::Response(const QDBusMessage& answer) {
   // Portals send the handle as a string, though the interface calls it an object path: take both.
   const QVariant handle = results.value("session_handle");
   session_ = handle.canConvert<QDBusObjectPath>() ? handle.value<QDBusObjectPath>().path()
-                                                 : handle.toString();
+                                                  : handle.toString();
   if (session_.isEmpty()) return;
   QList<ShortcutEntry> entries;
   for (const TPortalShortcut& s : shortcuts_) {
@@ -177,14 +177,12 @@ void TGlobalShortcuts::Send(const QDBusMessage& call) {
 
 void TGlobalShortcuts::Listen(const QString& requestPath) {
   request_ = requestPath;
-  QDBusConnection::sessionBus().connect(kPortalService, request_, kRequest, "Response", this,
-                                        SLOT(Response(QDBusMessage)));
+  ListenForResponse(request_, this, SLOT(Response(QDBusMessage)));
 }
 
 void TGlobalShortcuts::StopListening() {
   if (request_.isEmpty()) return;
-  QDBusConnection::sessionBus().disconnect(kPortalService, request_, kRequest, "Response", this,
-                                           SLOT(Response(QDBusMessage)));
+  StopListeningForResponse(request_, this, SLOT(Response(QDBusMessage)));
   request_.clear();
 }
 

@@ -8,6 +8,19 @@ QString NewPortalToken() {
   return QString("tolvane%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter);
 }
 
+namespace {
+const char* const kRequest = "org.freedesktop.portal.Request";
+}
+
+void ListenForResponse(const QString& path, QObject* receiver, const char* slot) {
+  QDBusConnection::sessionBus().connect(kPortalService, path, kRequest, "Response", receiver, slot);
+}
+
+void StopListeningForResponse(const QString& path, QObject* receiver, const char* slot) {
+  QDBusConnection::sessionBus().disconnect(kPortalService, path, kRequest, "Response", receiver,
+                                           slot);
+}
+
 QString PortalObjectPath(const QDBusConnection& bus, const char* kind, const QString& token) {
   QString sender = bus.baseService().mid(1);
   sender.replace('.', '_');

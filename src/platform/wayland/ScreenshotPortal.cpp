@@ -17,15 +17,7 @@ namespace {
   throw Exception("Cannot read the screen: " + why);
 }
 
-bool Listen(QDBusConnection& bus, const QString& path, PortalResponse& receiver) {
-  return bus.connect(kPortalService, path, "org.freedesktop.portal.Request", "Response", &receiver,
-                     SLOT(Response(uint, QVariantMap)));
-}
-
-void StopListening(QDBusConnection& bus, const QString& path, PortalResponse& receiver) {
-  bus.disconnect(kPortalService, path, "org.freedesktop.portal.Request", "Response", &receiver,
-                 SLOT(Response(uint, QVariantMap)));
-}
+const char* const kResponseSlot = SLOT(Response(uint, QVariantMap));
 
 }  // namespace
 
@@ -44,7 +36,7 @@ std::string TakePortalScreenshot(bool interactive, int timeoutMs) {
   const QString token = NewPortalToken();
   QString path = PortalObjectPath(bus, "request", token);
   PortalResponse receiver;
-  Listen(bus, path, receiver);
+  ListenForResponse(path, &receiver, kResponseSlot);
 
   QDBusMessage call = QDBusMessage::createMethodCall(
       kPortalService, kPortalPath, "org.freedesktop.portal.Screenshot", "Screenshot");
@@ -52,7 +44,7 @@ std::string TakePortalScreenshot(bool interactive, int timeoutMs) {
   call << QString() << options;
   const QDBusMessage reply = bus.call(call, QDBus::Block, timeoutMs);
   if (reply.type() == QDBusMessage::ErrorMessage) {
-    StopListening(bus, path, receiver);
+    StopListeningForResponse(path, &receiver, kResponseSlot);
     const QString error = reply.errorName();
     if (error == "org.freedesktop.DBus.Error.ServiceUnknown" ||
         error == "org.freedesktop.DBus.Error.NameHasNoOwner")
@@ -68,9 +60,9 @@ std::string TakePortalScreenshot(bool interactive, int timeoutMs) {
   // Older portals choose the path themselves.
   const QString handle = reply.arguments().value(0).value<QDBusObjectPath>().path();
   if (!handle.isEmpty() && handle != path) {
-    StopListening(bus, path, receiver);
+    StopListeningForResponse(path, &receiver, kResponseSlot);
     path = handle;
-    Listen(bus, path, receiver);
+    ListenForResponse(path, &receiver, kResponseSlot);
   }
   if (!receiver.answered) {
     QEventLoop loop;
@@ -81,7 +73,7 @@ std::string TakePortalScreenshot(bool interactive, int timeoutMs) {
     timer.start(timeoutMs);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
   }
-  StopListening(bus, path, receiver);
+  StopListeningForResponse(path, &receiver, kResponseSlot);
   if (!receiver.answered) Fail("the desktop portal did not answer in time.");
   if (receiver.response == 1) Fail("the screenshot was refused.");
   if (receiver.response != 0) Fail("the desktop portal could not take the screenshot.");

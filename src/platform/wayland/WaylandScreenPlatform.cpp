@@ -48,11 +48,16 @@ std::vector<TRect> Screens() {
   return rects;
 }
 
+// sway's IPC socket; null where the compositor has none.
+const char* SwaySocket() {
+  return std::getenv("SWAYSOCK");
+}
+
 // The compositor takes a hidden window off the screen in its own time, and the portal's picture
 // would show it until then. Where sway tells its tree, wait (a second at most) until it shows no
 // window of ours, and until sway draws that layout.
 void WaitUntilOurWindowsAreGone() {
-  const char* socket = std::getenv("SWAYSOCK");
+  const char* socket = SwaySocket();
   if (!socket) return;
   for (int i = 0; i < 100; ++i) {
     const std::optional<std::string> tree = SwayGetTree(socket);
@@ -89,7 +94,11 @@ void PortalPicture(bool interactive, TBitmap& picture) {
 
 }  // namespace
 
-WaylandScreenPlatform::WaylandScreenPlatform() = default;
+WaylandScreenPlatform::WaylandScreenPlatform() {
+  // The shortcuts' session ends while the bus is still there, even when the program ends without
+  // giving its hot keys back.
+  qAddPostRoutine([] { WaylandPlatform().shortcuts_.reset(); });
+}
 WaylandScreenPlatform::~WaylandScreenPlatform() = default;
 
 WaylandScreenPlatform& WaylandPlatform() {
@@ -134,7 +143,7 @@ void WaylandScreenPlatform::GrabScreenRect(TBitmap& target, const TRect& screenR
 }
 
 bool WaylandScreenPlatform::ForegroundWindowRect(TRect& rect) {
-  const char* socket = std::getenv("SWAYSOCK");
+  const char* socket = SwaySocket();
   if (!socket) return false;
   const std::optional<std::string> tree = SwayGetTree(socket);
   if (!tree) return false;
@@ -148,7 +157,7 @@ bool WaylandScreenPlatform::ForegroundWindowRect(TRect& rect) {
 }
 
 bool WaylandScreenPlatform::UserPicksWindow() {
-  return std::getenv("SWAYSOCK") == nullptr;
+  return SwaySocket() == nullptr;
 }
 
 void WaylandScreenPlatform::GrabWindowTheUserPicks(TBitmap& target) {
@@ -167,18 +176,10 @@ void WaylandScreenPlatform::DescribeHotKey(int id, const std::string& name,
 IScreenPlatform::HotKeyResult WaylandScreenPlatform::RegisterHotKey(
     int id, const THotKeyCombination& keys) {
   if (!TGlobalShortcuts::Offered()) return HotKeyResult::Unavailable;
-  if (!shortcuts_) {
+  if (!shortcuts_)
     shortcuts_ = std::make_unique<TGlobalShortcuts>([this](int pressed) {
       if (handler_) handler_(pressed);
     });
-    // The session ends while the bus is still there, even when the program ends without
-    // giving its hot keys back.
-    static const bool once = [] {
-      qAddPostRoutine([] { WaylandPlatform().shortcuts_.reset(); });
-      return true;
-    }();
-    (void)once;
-  }
   const auto named = names_.find(id);
   const std::string name =
       named != names_.end() ? named->second.first : "hot-key-" + std::to_string(id);

@@ -9,7 +9,8 @@
 // The screen seam on a Wayland compositor. Pictures come from the desktop portal's screenshot;
 // the foreground window from the compositor's i3-compatible IPC (sway's $SWAYSOCK) where there is
 // one; global hot keys from the portal's GlobalShortcuts where the desktop offers it. Wayland lets
-// no client place windows or move the pointer: those are left undone. Screen coordinates have their origin at the primary screen's top-left corner.
+// no client place windows or move the pointer: those are left undone. Screen coordinates have their
+// origin at the primary screen's top-left corner.
 class TGlobalShortcuts;
 
 class WaylandScreenPlatform final : public IScreenPlatform {
