@@ -1,7 +1,11 @@
 #include "localisation/Language.h"
 
+#include <map>
+#include <utility>
+
 #include "localisation/ProgramLayout.h"
 #include "platform/IniFiles.h"
+#include "platform/MessageTexts.h"
 #include "platform/ProgramFiles.h"
 
 const std::vector<std::string>& LanguageKeys() {
@@ -81,6 +85,14 @@ void ApplyLanguageFile(const std::string& path, ILanguageTarget& target) {
   const TIniFile ini(path);
   for (const std::string& key : LanguageKeys())
     target.SetText(key, ini.ReadString("Interface", key, target.Text(key)));
+}
+
+void ApplyMessageTexts(const std::string& path) {
+  const TIniFile ini(path);
+  std::map<std::string, std::string> texts;
+  for (const TMessageText& message : AllMessageTexts())
+    texts[message.key] = ini.ReadString("Messages", message.key, message.english);
+  SetMessageLanguage(std::move(texts));
 }
 
 std::string LanguageFilePath(const std::string& fileName) {

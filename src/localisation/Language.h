@@ -21,6 +21,10 @@ class ILanguageTarget {
 // the text as it was.
 void ApplyLanguageFile(const std::string& path, ILanguageTarget& target);
 
+// Reads section "Messages" for every message the program shows (platform/MessageList.h) and makes
+// them the chosen language's texts; a missing file or key leaves that message English.
+void ApplyMessageTexts(const std::string& path);
+
 // Where the language file of that name is: "language/" below the current directory first (portable
 // copies and the repository rely on it), then the installed data folders (FindDataFile's order).
 // When none has it, the path below the current directory.

@@ -69,7 +69,7 @@ constexpr size_t kPrefixBytes = kFileHeaderBytes + dib::kTablesMaxBytes;
 
 dib::DibPlan ParseBmp(const uint8_t* data, size_t size) {
   if (!data || size < kFileHeaderBytes + 4 || data[0] != 'B' || data[1] != 'M')
-    throw EInvalidGraphic(kInvalidBitmapMessage);
+    throw EInvalidGraphic(Msg::InvalidBitmap, {});
   dib::DibSource source;
   source.data = data;
   source.size = size;
@@ -151,7 +151,7 @@ void LoadBmpFromFile(const std::string& path, TBitmap& out, PictureUse use) {
 
 std::string EncodeBmp(const TBitmap& bitmap) {
   uint64_t total = EncodedSize(bitmap);
-  if (total == 0) throw EInvalidGraphic(kInvalidBitmapMessage);
+  if (total == 0) throw EInvalidGraphic(Msg::InvalidBitmap, {});
   std::string bytes(size_t(total), '\0');
   EncodeInto(bitmap, reinterpret_cast<uint8_t*>(bytes.data()), total);
   return bytes;

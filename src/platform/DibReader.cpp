@@ -20,7 +20,7 @@ enum Compression : uint32_t {
 constexpr size_t kChunkBytes = 256 * 1024;
 
 [[noreturn]] void Invalid() {
-  throw EInvalidGraphic(kInvalidBitmapMessage);
+  throw EInvalidGraphic(Msg::InvalidBitmap, {});
 }
 
 using Palette = uint8_t[256][3];

@@ -17,7 +17,7 @@ constexpr size_t kEntryBytes = 16;
 constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
 [[noreturn]] void Invalid() {
-  throw EInvalidGraphic(kInvalidBitmapMessage);
+  throw EInvalidGraphic(Msg::InvalidBitmap, {});
 }
 
 uint32_t ReadBig32(const uint8_t* p) {

@@ -6,10 +6,11 @@
 
 #include "platform/Graphics.h"
 #include "platform/MemoryBudget.h"
+#include "platform/MessageTexts.h"
 
 // The message of a PNG file that cannot be read; libpng's reason follows in brackets, e.g.
 // "PNG image is not valid (IDAT: CRC error)".
-inline constexpr const char* kInvalidPngMessage = "PNG image is not valid";
+inline constexpr const char* kInvalidPngMessage = Msg::InvalidPng.english;
 
 // Guard against hostile files on top of the picture size limits: the most any one ancillary chunk
 // (text, colour profile) may take once decompressed; larger ones make the file invalid.

@@ -169,9 +169,8 @@ int ReadRows(Decoder* d, const RowLayout* layout, uint8_t* row, TBitmap* bitmap)
 }
 
 [[noreturn]] void RaiseInvalid(const Decoder& d) {
-  std::string message = kInvalidPngMessage;
-  if (d.message[0]) message += std::string(" (") + d.message + ")";
-  throw EInvalidGraphic(message);
+  if (d.message[0]) throw EInvalidGraphic(Msg::InvalidPngBecause, {d.message});
+  throw EInvalidGraphic(Msg::InvalidPng, {});
 }
 
 std::unique_ptr<Decoder> MakeDecoder() {

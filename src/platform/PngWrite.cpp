@@ -126,7 +126,7 @@ bool Encode(const TBitmap& bitmap, const PngEncoding& encoding, std::string& fil
 }  // namespace
 
 std::string EncodePng(const TBitmap& bitmap, const PngEncoding& encoding) {
-  if (bitmap.Empty()) throw EInvalidGraphic(kInvalidPngMessage);
+  if (bitmap.Empty()) throw EInvalidGraphic(Msg::InvalidPng, {});
   std::string file;
   if (!Encode(bitmap, encoding, file))
     throw EOutOfResources("Not enough memory to write a PNG file");

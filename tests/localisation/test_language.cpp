@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "localisation/Language.h"
+#include "platform/Exceptions.h"
 #include "platform/IniFiles.h"
+#include "platform/MessageTexts.h"
 #include "platform/SysUtils.h"
 #include "support/TestSupport.h"
 
@@ -103,12 +105,32 @@ class LanguageFileTest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(LanguageFileTest, HoldsExactlyTheKeysInReadingOrder) {
   TIniFile ini(LanguageFile(GetParam()));
-  EXPECT_EQ(ini.ReadSections(), std::vector<std::string>{"Interface"});
+  EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"Interface", "Messages"}));
   EXPECT_EQ(ini.ReadSection("Interface"), LanguageKeys());
   for (const std::string& key : LanguageKeys()) {
     std::string value = ini.ReadString("Interface", key, "");
     EXPECT_FALSE(value.empty()) << key;
     EXPECT_EQ(value.find_first_of("\r\n"), std::string::npos) << key;
+  }
+}
+
+// Every message the program shows has a text in each file, with the same arguments as the
+// English one, and no file has a message the program does not show.
+TEST_P(LanguageFileTest, HoldsExactlyTheProgramsMessages) {
+  TIniFile ini(LanguageFile(GetParam()));
+  std::vector<std::string> keys;
+  for (const TMessageText& message : AllMessageTexts()) keys.push_back(message.key);
+  EXPECT_EQ(ini.ReadSection("Messages"), keys);
+  auto arguments = [](const std::string& text) {
+    std::multiset<std::string> found;
+    for (size_t at = text.find('%'); at != std::string::npos; at = text.find('%', at + 2))
+      found.insert(text.substr(at, 2));
+    return found;
+  };
+  for (const TMessageText& message : AllMessageTexts()) {
+    std::string value = ini.ReadString("Messages", message.key, "");
+    EXPECT_FALSE(value.empty()) << message.key;
+    EXPECT_EQ(arguments(value), arguments(message.english)) << message.key;
   }
 }
 
@@ -256,6 +278,23 @@ TEST(ApplyLanguageFile, MissingFileOrSectionChangesNothing) {
     EXPECT_EQ(target.calls, ExpectedCalls());
     EXPECT_EQ(target.texts, before);
   }
+}
+
+// An error raised before the language changes is shown in the language chosen when it is shown.
+TEST(ApplyMessageTexts, ErrorsSpeakTheChosenLanguage) {
+  const EFCreateError error("/tmp/a.png", "No space left on device");
+  ApplyMessageTexts(LanguageFile("russian.ini"));
+  EXPECT_EQ(error.Message(), "Не удаётся создать файл /tmp/a.png: No space left on device");
+  EXPECT_EQ(std::string(error.what()), "Cannot create file /tmp/a.png: No space left on device");
+  ApplyMessageTexts(LanguageFile("english.ini"));
+  EXPECT_EQ(error.Message(), "Cannot create file /tmp/a.png: No space left on device");
+  // A file without the section: English again, not the last language.
+  ApplyMessageTexts(LanguageFile("russian.ini"));
+  TempDir dir;
+  WriteFileBytes(dir.File("other.ini"), "[Interface]\nForm Caption=no\n");
+  ApplyMessageTexts(dir.File("other.ini"));
+  EXPECT_EQ(MessageText(Msg::InvalidGraphicFormat), "Invalid graphic format");
+  EXPECT_EQ(MessageText(Msg::JpegError, {"42"}), "JPEG error #42");
 }
 
 // Language files are found below the current directory, not beside the program.

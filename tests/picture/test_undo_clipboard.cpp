@@ -4,8 +4,10 @@
 #include <QGuiApplication>
 #include <QImage>
 
+#include "localisation/Language.h"
 #include "platform/BmpCodec.h"
 #include "platform/Canvas.h"
+#include "platform/MessageTexts.h"
 #include "support/FormFixture.h"
 #include "support/TestSupport.h"
 
@@ -143,9 +145,16 @@ TEST_F(UndoTest, PasteWithoutAPictureSaysSoUnderTheProgramTitle) {
   ShowWithCommands(picture);
   QGuiApplication::clipboard()->setText("not a picture");
   form->APasteExecute();
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, "Ошибочный формат графики");
-  EXPECT_EQ(boxes[0].caption, "Tolvane 1.0");
-  EXPECT_EQ(boxes[0].kind, TMessageKind::Information);
+  // The text comes from the language chosen: English until a file says otherwise.
+  ApplyMessageTexts(std::string(TOLVANE_SOURCE_DIR) + "/language/russian.ini");
+  form->APasteExecute();
+  SetMessageLanguage({});
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].text, "Invalid graphic format");
+  EXPECT_EQ(boxes[1].text, "Ошибочный формат графики");
+  for (const auto& box : boxes) {
+    EXPECT_EQ(box.caption, "Tolvane 1.0");
+    EXPECT_EQ(box.kind, TMessageKind::Information);
+  }
   EXPECT_TRUE(SamePixels(picture, Picture()));
 }

@@ -123,7 +123,9 @@ void TForm1::LoadLanguage(const std::string& fileName) {
   // Without Qt's translations the dialogs stay English; the program's own texts still change.
   SetToolkitLanguage(ToolkitLocale(fileName));
   FormTexts texts(*this);
-  ApplyLanguageFile(LanguageFilePath(fileName), texts);
+  const std::string path = LanguageFilePath(fileName);
+  ApplyLanguageFile(path, texts);
+  ApplyMessageTexts(path);
 }
 
 void TForm1::MLangEnglishClick() {

@@ -3,6 +3,7 @@
 #include "picture/PictureObjects.h"
 #include "platform/Canvas.h"
 #include "platform/Exceptions.h"
+#include "platform/MessageTexts.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Clipboard.h"
 
@@ -63,7 +64,7 @@ void TForm1::APasteExecute() {
   try {
     ClipboardGetBitmap(temporary);
   } catch (const EInvalidGraphic&) {
-    MessageBox("Ошибочный формат графики", ProgramTitle);
+    MessageBox(MessageText(Msg::InvalidGraphicFormat), ProgramTitle);
     return;
   }
   TRect area = Rect(0, 0, temporary.Width(), temporary.Height());

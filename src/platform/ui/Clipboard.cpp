@@ -17,7 +17,7 @@ void ClipboardSetBitmap(const TBitmap& bitmap) {
 void ClipboardGetBitmap(TBitmap& out) {
   QImage image = QGuiApplication::clipboard()->image();
   if (image.isNull() || !PictureSizeAllowed(image.width(), image.height()))
-    throw EInvalidGraphic(kInvalidBitmapMessage);
+    throw EInvalidGraphic(Msg::InvalidBitmap, {});
   image = image.convertToFormat(QImage::Format_BGR888);
   TBitmap result(image.width(), image.height());
   result.SetPixelFormat(TPixelFormat::pf24bit);
