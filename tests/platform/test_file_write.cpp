@@ -148,8 +148,8 @@ TEST(FileWrite, LinksOfAnotherUserInASharedStickyFolderAreNotFollowed) {
       const std::string real = dir.File("real.bin"), shared = dir.File("shared");
       WriteFileBytes(real, "old");
       fs::create_directory(shared);
-      ASSERT_EQ(::chmod(shared.c_str(), c.folderMode), 0);
       if (c.folderOfOther) GiveToUnprivilegedUser(shared);
+      ASSERT_EQ(::chmod(shared.c_str(), c.folderMode), 0);
       const std::string link = dir.File("shared/shot.bin");
       fs::create_symlink(real, link);
       if (c.linkOfOther) ASSERT_EQ(::lchown(link.c_str(), kUnprivilegedId, kUnprivilegedId), 0);
@@ -215,7 +215,10 @@ TEST(FileWrite, NamesSwappedForLinksMeanwhileCannotRedirectTheSave) {
     WriteFileBytes(dir.File("sub/shot.bin"), "old");
     WriteFileBytes(dir.File("elsewhere/victim.bin"), "victim");
     int calls = 0;
-    SetFileWriteTestHook([&] { ++calls, c.swap(dir); });
+    SetFileWriteTestHook([&] {
+      ++calls;
+      c.swap(dir);
+    });
     const bool saved = WriteFileReplacing(dir.File(c.save), "new");
     SetFileWriteTestHook(nullptr);
     ASSERT_TRUE(saved);
