@@ -81,7 +81,8 @@ TEST_F(FilesTest, AFailedOpenChangesNothing) {
     std::string bytes;
     std::string message;
   } cases[] = {
-      {dir.File("missing.jpg"), "", "Cannot open file " + dir.File("missing.jpg")},
+      {dir.File("missing.jpg"), "",
+       "Cannot open file " + dir.File("missing.jpg") + ": No such file or directory"},
       {dir.File("junk.bmp"), "BMjunkjunkjunk", "Bitmap image is not valid"},
       {dir.File("junk.jpg"), std::string("\xFF\xD8\xFF\xE0", 4) + "xx", "JPEG error #"},
       {dir.File("junk.png"), EncodePng(picture).substr(0, 40), "PNG image is not valid ("},
