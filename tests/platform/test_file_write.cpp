@@ -152,7 +152,9 @@ TEST(FileWrite, LinksOfAnotherUserInASharedStickyFolderAreNotFollowed) {
       ASSERT_EQ(::chmod(shared.c_str(), c.folderMode), 0);
       const std::string link = dir.File("shared/shot.bin");
       fs::create_symlink(real, link);
-      if (c.linkOfOther) ASSERT_EQ(::lchown(link.c_str(), kUnprivilegedId, kUnprivilegedId), 0);
+      if (c.linkOfOther) {
+        ASSERT_EQ(::lchown(link.c_str(), kUnprivilegedId, kUnprivilegedId), 0);
+      }
       // The user's own link into the shared folder: each link on the way is judged where it lies.
       std::string saved = link;
       if (throughChain) fs::create_symlink("shared/shot.bin", saved = dir.File("mine.bin"));
@@ -256,7 +258,9 @@ TEST(FileWrite, AFailureSaysWhy) {
       {dir.File(std::string(300, 'n') + ".bmp"), ENAMETOOLONG},
       {"/sys/shot.bmp", EACCES},
   };
-  for (const auto& c : cases) EXPECT_TRUE(RefusedBecause(c.path, c.error)) << c.path;
+  for (const auto& c : cases) {
+    EXPECT_TRUE(RefusedBecause(c.path, c.error)) << c.path;
+  }
 }
 
 // A full and a read-only file system, mounted for the test where this process may mount.
