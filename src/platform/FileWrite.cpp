@@ -60,23 +60,6 @@ Failure Refused(TRefusal refusal) {
   return Failure{TFileWriteError{EACCES, refusal}};
 }
 
-// Opens the folder part of path, from base (a folder descriptor or AT_FDCWD) when it is relative.
-// The system resolves the folders on the way, with its own rules for links. Sets place, or returns
-// false with errno.
-bool OpenPlace(int base, const std::string& path, Place& place) {
-  std::string folder = ExtractFilePath(path);
-  place.name = ExtractFileName(path);
-  if (place.name.empty() || place.name == "." || place.name == "..") {
-    errno = EISDIR;
-    return false;
-  }
-  if (folder.empty()) folder = ".";
-  const int fd = ::openat(base, folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  place.folder = Folder(fd);
-  return true;
-}
-
 // The system's rule for following links (fs.protected_symlinks): in a sticky folder that everyone
 // may write to, only links of this user or of the folder's owner are followed.
 bool MayFollow(int folder, const struct stat& link) {
@@ -86,12 +69,51 @@ bool MayFollow(int folder, const struct stat& link) {
   return !shared || link.st_uid == ::geteuid() || link.st_uid == st.st_uid;
 }
 
+// Folders are held open only to be looked in (O_PATH), which needs no right to read them, just as
+// the system's own walk through a path needs none.
+constexpr int kFolderFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+
+// Opens the folder part of path, from base (a folder descriptor or AT_FDCWD) when it is relative,
+// one name at a time, so that a link on the way is judged in the folder it lies in, as the last
+// name is. Sets place, or returns false with the failure set.
+bool OpenPlace(int base, const std::string& path, Place& place, Failure& failure) {
+  place.name = ExtractFileName(path);
+  if (place.name.empty() || place.name == "." || place.name == "..") {
+    failure = SystemFailure(EISDIR);
+    return false;
+  }
+  const std::string folder = ExtractFilePath(path);
+  const bool absolute = !folder.empty() && folder[0] == '/';
+  Folder at(::openat(absolute ? AT_FDCWD : base, absolute ? "/" : ".", kFolderFlags));
+  if (at.Fd() < 0) return failure = SystemFailure(errno), false;
+  size_t begin = 0;
+  while (begin < folder.size()) {
+    size_t end = folder.find('/', begin);
+    if (end == std::string::npos) end = folder.size();
+    const std::string part = folder.substr(begin, end - begin);
+    begin = end + 1;
+    if (part.empty() || part == ".") continue;
+    if (part != "..") {
+      struct stat st {};
+      if (::fstatat(at.Fd(), part.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return failure = SystemFailure(errno), false;
+      if (S_ISLNK(st.st_mode) && !MayFollow(at.Fd(), st))
+        return failure = Refused(TRefusal::OthersLink), false;
+    }
+    Folder next(::openat(at.Fd(), part.c_str(), kFolderFlags));
+    if (next.Fd() < 0) return failure = SystemFailure(errno), false;
+    at = std::move(next);
+  }
+  place.folder = std::move(at);
+  return true;
+}
+
 // Follows the chain of links from path to the file a save replaces, which may not exist yet, each
 // link read in the folder it was found in. A relative link counts from its own folder. The path is
 // never tidied up as text ("a/../b"): a folder on the way may itself be a link, so only the system
 // knows where ".." leads. Returns false with the failure set.
 bool Resolve(const std::string& path, Place& place, Failure& failure) {
-  if (!OpenPlace(AT_FDCWD, path, place)) return failure = SystemFailure(errno), false;
+  if (!OpenPlace(AT_FDCWD, path, place, failure)) return false;
   for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
     struct stat st {};
     if (::fstatat(place.folder.Fd(), place.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
@@ -108,7 +130,7 @@ bool Resolve(const std::string& path, Place& place, Failure& failure) {
       return failure = SystemFailure(n < 0 ? errno : ENAMETOOLONG), false;
     target.resize(size_t(n));
     Place next;
-    if (!OpenPlace(place.folder.Fd(), target, next)) return failure = SystemFailure(errno), false;
+    if (!OpenPlace(place.folder.Fd(), target, next, failure)) return false;
     place = std::move(next);
   }
   failure = SystemFailure(ELOOP);
@@ -186,8 +208,12 @@ bool Write(const std::string& path, std::string_view bytes, Failure& failure) {
     return failure = SystemFailure(error), false;
   }
   // So that the new name itself survives a crash. Best effort: the file is saved whatever this
-  // says.
-  (void)::fsync(folder);
+  // says (a folder this process may not read cannot be flushed).
+  const int flush = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (flush >= 0) {
+    (void)::fsync(flush);
+    ::close(flush);
+  }
   return true;
 }
 

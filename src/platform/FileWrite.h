@@ -22,9 +22,12 @@ struct TFileWriteError {
 //   replaced; a link that leads nowhere yet creates its target. The link itself stays.
 // - As the system does when it opens a file: a link in a sticky folder that everyone may write to
 //   (/tmp) is not followed when its owner is neither this user nor the folder's owner, since
-//   another user may have put it there to redirect the save. Such a save is refused.
-// - Each step works in a folder opened once (the name's own folder, then each link's), so that a
-//   folder or a name swapped for a link meanwhile cannot send the bytes anywhere else.
+//   another user may have put it there to redirect the save. Such a save is refused. Every name of
+//   the path and of each link's target is judged so, in the folder it lies in; what a followed
+//   link's own target holds is left to the system's rule.
+// - The path is walked one name at a time from folders held open, and the file is made and renamed
+//   in the last of them, so that a folder or a name swapped for a link meanwhile cannot send the
+//   bytes anywhere else.
 // - An existing file that this process may not write to, or that is not a regular file (a folder,
 //   a pipe, a device), is refused before anything is written.
 // - The bytes go to a temporary file in the target's folder, which is flushed to the disk and then

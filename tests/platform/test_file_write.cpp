@@ -139,25 +139,34 @@ const SharedLinkCase kSharedLinkCases[] = {
      true},
 };
 
+// How the save reaches the link in the shared folder.
+enum class Reached { Directly, ThroughOwnLink, AsAFolderOnTheWay };
+
 TEST(FileWrite, LinksOfAnotherUserInASharedStickyFolderAreNotFollowed) {
   if (::geteuid() != 0) GTEST_SKIP() << "only root may give a link to another user";
   for (const SharedLinkCase& c : kSharedLinkCases) {
-    for (bool throughChain : {false, true}) {
-      SCOPED_TRACE(std::string(c.name) + (throughChain ? ", reached through a link" : ""));
+    for (Reached reached :
+         {Reached::Directly, Reached::ThroughOwnLink, Reached::AsAFolderOnTheWay}) {
+      SCOPED_TRACE(::testing::Message() << c.name << ", reached " << int(reached));
       TempDir dir;
-      const std::string real = dir.File("real.bin"), shared = dir.File("shared");
+      const std::string real = dir.File("real/shot.bin"), shared = dir.File("shared");
+      fs::create_directory(dir.File("real"));
       WriteFileBytes(real, "old");
       fs::create_directory(shared);
       if (c.folderOfOther) GiveToUnprivilegedUser(shared);
       ASSERT_EQ(::chmod(shared.c_str(), c.folderMode), 0);
-      const std::string link = dir.File("shared/shot.bin");
-      fs::create_symlink(real, link);
+      // The link leads to the file, or to its folder when it stands for a folder on the way.
+      const bool folderLink = reached == Reached::AsAFolderOnTheWay;
+      const std::string link = dir.File(folderLink ? "shared/dir" : "shared/shot.bin");
+      fs::create_symlink(folderLink ? dir.File("real") : real, link);
       if (c.linkOfOther) {
         ASSERT_EQ(::lchown(link.c_str(), kUnprivilegedId, kUnprivilegedId), 0);
       }
+      std::string saved = folderLink ? link + "/shot.bin" : link;
       // The user's own link into the shared folder: each link on the way is judged where it lies.
-      std::string saved = link;
-      if (throughChain) fs::create_symlink("shared/shot.bin", saved = dir.File("mine.bin"));
+      if (reached == Reached::ThroughOwnLink)
+        fs::create_symlink("shared/shot.bin", saved = dir.File("mine.bin"));
+      const std::set<std::string> before = Listing(dir);
 
       TFileWriteError why;
       EXPECT_EQ(WriteFileReplacing(saved, "new", &why), c.followed);
@@ -174,9 +183,7 @@ TEST(FileWrite, LinksOfAnotherUserInASharedStickyFolderAreNotFollowed) {
         }
         EXPECT_EQ(ReadFileBytes(real), "old");
       }
-      std::set<std::string> expected{"real.bin", "shared", "shared/shot.bin"};
-      if (throughChain) expected.insert("mine.bin");
-      EXPECT_EQ(Listing(dir), expected);
+      EXPECT_EQ(Listing(dir), before);
     }
   }
 }
