@@ -188,6 +188,27 @@ TEST(FileWrite, LinksOfAnotherUserInASharedStickyFolderAreNotFollowed) {
   }
 }
 
+// A folder its user may search and write but not list (a drop box) takes a save, as the system's
+// own open would.
+TEST(FileWrite, AFolderThatCannotBeListedStillTakesASave) {
+  TempDir dir;
+  const std::string box = dir.File("box"), path = dir.File("box/shot.bin");
+  fs::create_directory(box);
+  WriteFileBytes(path, "old");
+  GiveToUnprivilegedUser(dir.Path().string());
+  GiveToUnprivilegedUser(box);
+  GiveToUnprivilegedUser(path);
+  ASSERT_EQ(::chmod(box.c_str(), 0333), 0);
+  EXPECT_TRUE(RunAsUnprivilegedUser([&]() -> AssertionResult {
+    if (!WriteFileReplacing(path, "new")) return AssertionFailure() << "not saved";
+    if (!WriteFileReplacing(dir.File("box/new.bin"), "new")) return AssertionFailure() << "new";
+    return AssertionSuccess();
+  }));
+  ASSERT_EQ(::chmod(box.c_str(), 0755), 0);
+  EXPECT_EQ(ReadFileBytes(path), "new");
+  EXPECT_EQ(Listing(dir), (std::set<std::string>{"box", "box/new.bin", "box/shot.bin"}));
+}
+
 // ---- names swapped under the save's feet ----
 
 struct SwapCase {
