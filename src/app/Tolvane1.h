@@ -107,6 +107,9 @@ class TForm1 : public QMainWindow {
   void ASaveExecute();
   void ASaveAsExecute();
   void SavePictureDialog1TypeChange();
+  // Save's and Save As's writing: the picture to path in the type of its extension, and then, once
+  // it is written, into the undo snapshot.
+  void SaveAndTakeSnapshot(const std::string& path);
   void APrintExecute();
   void APrintSetupExecute();
 

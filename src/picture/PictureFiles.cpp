@@ -36,7 +36,7 @@ void LoadPictureFile(const std::string& path, TPictureType type, TJPEGImage& jpe
       break;
     }
     case TPictureType::Unknown:
-      throw EFOpenError(path + " (only JPEG, bitmap, PNG and icon files can be opened)");
+      throw EFOpenError(Msg::CannotOpenUnknownType, {path});
   }
   out.SetPixelFormat(TPixelFormat::pf24bit);
 }
@@ -52,11 +52,6 @@ void SavePictureFile(const std::string& path, TPictureType type, TJPEGImage& jpe
   } else if (type == TPictureType::Png) {
     SavePngToFile(picture, path);
   } else {
-    throw EFCreateError(UnsupportedSaveTypeMessage(path));
+    throw EFCreateError(Msg::CannotCreateUnknownType, {path});
   }
-}
-
-std::string UnsupportedSaveTypeMessage(const std::string& path) {
-  return path +
-         " (pictures can be saved only as JPEG (.jpg, .jpeg), bitmap (.bmp) or PNG (.png) files)";
 }

@@ -15,6 +15,3 @@ void LoadPictureFile(const std::string& path, TPictureType type, TJPEGImage& jpe
 // Writes Picture in the type of the name; the JPEG object encodes at quality 84.
 void SavePictureFile(const std::string& path, TPictureType type, TJPEGImage& jpeg,
                      const TBitmap& picture);
-
-// The message for a name of a type that cannot be written.
-std::string UnsupportedSaveTypeMessage(const std::string& path);

@@ -162,8 +162,8 @@ void SaveBmpToFile(const TBitmap& bitmap, const std::string& path) {
   if (total == 0) throw EFCreateError(path);
   // One buffer, filled once (no zeroing pass), handed to the file in one write.
   std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[size_t(total)]);
-  if (!buffer) throw EFCreateError(path);
+  if (!buffer) throw EFCreateError(path, std::strerror(ENOMEM));
   EncodeInto(bitmap, buffer.get(), total);
-  std::string_view bytes(reinterpret_cast<const char*>(buffer.get()), size_t(total));
-  if (!WriteFileReplacing(path, bytes)) throw EFCreateError(path);
+  SaveFileReplacing(path,
+                    std::string_view(reinterpret_cast<const char*>(buffer.get()), size_t(total)));
 }

@@ -22,5 +22,5 @@ void LoadBmpFromFile(const std::string& path, TBitmap& out, PictureUse use = Pic
 // no bitmap reader accepts.
 std::string EncodeBmp(const TBitmap& bitmap);
 // Writes EncodeBmp's bytes so that a failure leaves any old file whole; EFCreateError
-// ("Cannot create file %s") when it cannot.
+// ("Cannot create file %s: reason") when it cannot.
 void SaveBmpToFile(const TBitmap& bitmap, const std::string& path);

@@ -27,7 +27,7 @@ PictureFileBytes ReadPictureFile(const std::string& path) {
     ssize_t n = ::read(file.Fd(), buffer.get() + done, expected - done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      throw file.OpenError();
+      throw file.ReadError(errno);
     }
     if (n == 0) break;  // the file shrank meanwhile: decode what is there
     done += size_t(n);

@@ -33,6 +33,9 @@ class EFOpenError : public Exception {
   // The system's reason (strerror) after the path.
   EFOpenError(const std::string& path, const std::string& reason)
       : Exception(Msg::CannotOpenFileBecause, {path, reason}) {}
+  // One of the program's "Cannot open file" messages, the path first.
+  EFOpenError(const TMessageText& text, std::vector<std::string> args)
+      : Exception(text, std::move(args)) {}
 };
 
 class EFCreateError : public Exception {
@@ -41,6 +44,9 @@ class EFCreateError : public Exception {
   // The system's reason (strerror) after the path.
   EFCreateError(const std::string& path, const std::string& reason)
       : Exception(Msg::CannotCreateFileBecause, {path, reason}) {}
+  // One of the program's "Cannot create file" messages, the path first.
+  EFCreateError(const TMessageText& text, std::vector<std::string> args)
+      : Exception(text, std::move(args)) {}
 };
 
 // libjpeg's fatal errors, numbered by libjpeg's message code.

@@ -4,15 +4,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
+#include <cstring>
 
 namespace {
 
-const char* KindOf(mode_t mode) {
-  if (S_ISDIR(mode)) return "a folder";
-  if (S_ISFIFO(mode)) return "a named pipe";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-  if (S_ISSOCK(mode)) return "a socket";
-  return "something else";
+const TMessageText* KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return &Msg::CannotOpenFolder;
+  if (S_ISFIFO(mode)) return &Msg::CannotOpenPipe;
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return &Msg::CannotOpenDevice;
+  if (S_ISSOCK(mode)) return &Msg::CannotOpenSocket;
+  return &Msg::CannotOpenOther;
 }
 
 }  // namespace
@@ -20,7 +21,10 @@ const char* KindOf(mode_t mode) {
 ReadableFile::ReadableFile(const std::string& path) : path_(path) {
   struct stat st {};
   // Looked at before opening, since opening a device may do something by itself.
-  if (::stat(path.c_str(), &st) != 0) return;
+  if (::stat(path.c_str(), &st) != 0) {
+    error_ = errno;
+    return;
+  }
   if (!S_ISREG(st.st_mode)) {
     kind_ = KindOf(st.st_mode);
     return;
@@ -28,7 +32,10 @@ ReadableFile::ReadableFile(const std::string& path) : path_(path) {
   // Should a pipe take the file's place meanwhile, the non-blocking open still returns at once and
   // the second look refuses it.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) return;
+  if (fd < 0) {
+    error_ = errno;
+    return;
+  }
   const bool looked = ::fstat(fd, &st) == 0;
   if (!looked || !S_ISREG(st.st_mode)) {
     if (looked) kind_ = KindOf(st.st_mode);
@@ -50,8 +57,13 @@ int ReadableFile::Release() {
 }
 
 EFOpenError ReadableFile::OpenError() const {
-  if (!kind_) return EFOpenError(path_);
-  return EFOpenError(path_ + " (" + kind_ + ", not a file)");
+  if (kind_) return EFOpenError(*kind_, {path_});
+  if (error_) return EFOpenError(path_, std::strerror(error_));
+  return EFOpenError(path_);
+}
+
+EFOpenError ReadableFile::ReadError(int error) const {
+  return EFOpenError(path_, std::strerror(error));
 }
 
 bool ReadWholeFile(const std::string& path, std::string& bytes, size_t maxBytes) {

@@ -23,14 +23,18 @@ class ReadableFile {
   // Hands the descriptor over to the caller, who closes it.
   int Release();
   // Why the file is not open, for the user: "Cannot open file <path>", followed by what the name
-  // is when it is not a regular file, e.g. "(a named pipe, not a file)".
+  // is when it is not a regular file, e.g. "(a named pipe, not a file)", or else by the system's
+  // reason, e.g. ": No such file or directory".
   EFOpenError OpenError() const;
+  // A read that failed with the system's error number: "Cannot open file <path>: <reason>".
+  EFOpenError ReadError(int error) const;
 
  private:
   std::string path_;
   int fd_ = -1;
   uint64_t size_ = 0;
-  const char* kind_ = nullptr;  // what the name is, when it is not a regular file
+  const TMessageText* kind_ = nullptr;  // what the name is, when it is not a regular file
+  int error_ = 0;                       // why it could not be opened, when the system said no
 };
 
 // Reads a whole file. False when it cannot be opened as a ReadableFile or read, or is larger than

@@ -314,6 +314,6 @@ std::string EncodeJpeg(const TBitmap& bitmap, int quality) {
 void SaveJpegToFile(const TBitmap& bitmap, const std::string& path, int quality) {
   auto encoder = std::make_unique<Encoder>();
   if (int code = Encode(encoder.get(), &bitmap, quality)) throw EJPEG(code);
-  std::string_view bytes(reinterpret_cast<const char*>(encoder->buffer), encoder->size);
-  if (!WriteFileReplacing(path, bytes)) throw EFCreateError(path);
+  SaveFileReplacing(
+      path, std::string_view(reinterpret_cast<const char*>(encoder->buffer), encoder->size));
 }

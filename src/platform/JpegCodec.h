@@ -39,5 +39,5 @@ void LoadJpegPreviewFromFile(const std::string& path, TBitmap& out);
 // A baseline JFIF file: libjpeg's defaults, then the quality (1..100) with baseline tables forced.
 std::string EncodeJpeg(const TBitmap& bitmap, int quality);
 // Writes EncodeJpeg's bytes so that a failure leaves any old file whole; EJPEG when libjpeg
-// refuses the picture, EFCreateError ("Cannot create file %s") when the file cannot be written.
+// refuses the picture, SaveFileReplacing's EFCreateError when the file cannot be written.
 void SaveJpegToFile(const TBitmap& bitmap, const std::string& path, int quality);

@@ -12,3 +12,19 @@ TOLVANE_MESSAGE(InvalidBitmap, "Bitmap image is not valid")
 TOLVANE_MESSAGE(InvalidPng, "PNG image is not valid")
 TOLVANE_MESSAGE(InvalidPngBecause, "PNG image is not valid (%1)")
 TOLVANE_MESSAGE(InvalidGraphicFormat, "Invalid graphic format")
+// Saving and opening files: why a file cannot be written or read, and the question before Save As
+// replaces a file.
+TOLVANE_MESSAGE(CannotCreateFileOthersLink,
+                "Cannot create file %1: it is a link that another user put in a shared folder")
+TOLVANE_MESSAGE(CannotCreateFileNotAFile, "Cannot create file %1: it is not a regular file")
+TOLVANE_MESSAGE(CannotCreateUnknownType,
+                "Cannot create file %1 (pictures can be saved only as JPEG (.jpg, .jpeg), bitmap "
+                "(.bmp) or PNG (.png) files)")
+TOLVANE_MESSAGE(CannotOpenFolder, "Cannot open file %1 (a folder, not a file)")
+TOLVANE_MESSAGE(CannotOpenPipe, "Cannot open file %1 (a named pipe, not a file)")
+TOLVANE_MESSAGE(CannotOpenDevice, "Cannot open file %1 (a device, not a file)")
+TOLVANE_MESSAGE(CannotOpenSocket, "Cannot open file %1 (a socket, not a file)")
+TOLVANE_MESSAGE(CannotOpenOther, "Cannot open file %1 (something else, not a file)")
+TOLVANE_MESSAGE(CannotOpenUnknownType,
+                "Cannot open file %1 (only JPEG, bitmap, PNG and icon files can be opened)")
+TOLVANE_MESSAGE(ReplaceFileQuestion, "%1 already exists. Replace it?")

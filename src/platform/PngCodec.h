@@ -50,5 +50,5 @@ struct PngEncoding {
 // EOutOfResources when the memory for the file cannot be had.
 std::string EncodePng(const TBitmap& bitmap, const PngEncoding& encoding = {});
 // Writes EncodePng's bytes so that a failure leaves any old file whole; EFCreateError
-// ("Cannot create file %s") when it cannot, an empty picture included.
+// ("Cannot create file %s: reason") when it cannot. an empty picture included.
 void SavePngToFile(const TBitmap& bitmap, const std::string& path);

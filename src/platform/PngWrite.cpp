@@ -3,6 +3,7 @@
 // only the three chunks every reader needs.
 #include <libdeflate.h>
 
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -136,6 +137,7 @@ std::string EncodePng(const TBitmap& bitmap, const PngEncoding& encoding) {
 void SavePngToFile(const TBitmap& bitmap, const std::string& path) {
   if (bitmap.Empty()) throw EFCreateError(path);
   std::string file;
-  if (!Encode(bitmap, PngEncoding{}, file) || !WriteFileReplacing(path, file))
-    throw EFCreateError(path);
+  // Within the picture size limits the encoder fails only for want of memory.
+  if (!Encode(bitmap, PngEncoding{}, file)) throw EFCreateError(path, std::strerror(ENOMEM));
+  SaveFileReplacing(path, file);
 }

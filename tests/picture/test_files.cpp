@@ -81,7 +81,8 @@ TEST_F(FilesTest, AFailedOpenChangesNothing) {
     std::string bytes;
     std::string message;
   } cases[] = {
-      {dir.File("missing.jpg"), "", "Cannot open file " + dir.File("missing.jpg")},
+      {dir.File("missing.jpg"), "",
+       "Cannot open file " + dir.File("missing.jpg") + ": No such file or directory"},
       {dir.File("junk.bmp"), "BMjunkjunkjunk", "Bitmap image is not valid"},
       {dir.File("junk.jpg"), std::string("\xFF\xD8\xFF\xE0", 4) + "xx", "JPEG error #"},
       {dir.File("junk.png"), EncodePng(picture).substr(0, 40), "PNG image is not valid ("},
@@ -248,13 +249,88 @@ TEST_F(FilesTest, AFailedSaveKeepsTheOldFile) {
     small.rlim_cur = 200;
     setrlimit(RLIMIT_FSIZE, &small);
     boxes.clear();
+    answerYes = true;
     Answer(path, filterIndex);
     form->SaveAs->Click();
     setrlimit(RLIMIT_FSIZE, &old);
     ASSERT_EQ(boxes.size(), 1u) << name;
-    EXPECT_EQ(boxes[0].text, "Cannot create file " + path);
+    EXPECT_EQ(boxes[0].text, "Cannot create file " + path + ": File too large");
     EXPECT_EQ(ReadFileBytes(path), before) << name;
   }
+}
+
+// Save As onto a file other than the current one asks first; No writes nothing and changes
+// nothing. The current file itself is replaced without a question, whatever name leads to it.
+TEST_F(FilesTest, SaveAsAsksBeforeReplacingAnotherFile) {
+  const std::string current = dir.File("current.bmp"), other = dir.File("other.bmp");
+  SaveBmpToFile(PatternBitmap(6, 5, 1), current);
+  SaveBmpToFile(PatternBitmap(3, 3, 2), other);
+  ::symlink(current.c_str(), dir.File("to-current.bmp").c_str());
+  Answer(current);
+  form->Open->Click();
+  form->InvertColor->Click();
+  const TBitmap inverted = Picture();
+  const std::string otherBefore = ReadFileBytes(other);
+
+  Answer(other);
+  form->SaveAs->Click();
+  ASSERT_EQ(questions, std::vector<std::string>{other + " already exists. Replace it?"});
+  EXPECT_EQ(ReadFileBytes(other), otherBefore);
+  form->Undo->Click();
+  EXPECT_FALSE(SamePixels(inverted, Picture())) << "an answered No took the undo snapshot";
+  form->InvertColor->Click();
+
+  answerYes = true;
+  form->SaveAs->Click();
+  EXPECT_EQ(questions.size(), 2u);
+  TBitmap back;
+  LoadBmpFromFile(other, back);
+  EXPECT_TRUE(SamePixels(inverted, back));
+
+  // A name typed without an extension is asked about under the name it is saved as.
+  Answer(dir.File("other"), 2);
+  answerYes = false;
+  form->SaveAs->Click();
+  ASSERT_EQ(questions.size(), 3u);
+  EXPECT_EQ(questions[2], other + " already exists. Replace it?");
+
+  for (const std::string& name : {current, dir.File("to-current.bmp")}) {
+    Answer(name);
+    form->SaveAs->Click();
+    EXPECT_EQ(questions.size(), 3u) << name;
+  }
+  LoadBmpFromFile(current, back);
+  EXPECT_TRUE(SamePixels(inverted, back));
+  // A new name needs no question.
+  Answer(dir.File("new.bmp"));
+  form->SaveAs->Click();
+  EXPECT_EQ(questions.size(), 3u);
+  EXPECT_TRUE(boxes.empty()) << boxes[0].text;
+}
+
+// The undo snapshot is taken only once the file is written.
+TEST_F(FilesTest, AFailedSaveKeepsTheUndoSnapshot) {
+  const std::string path = dir.File("pic.bmp");
+  SaveBmpToFile(PatternBitmap(6, 5), path);
+  Answer(path);
+  form->Open->Click();
+  const TBitmap opened = Picture();
+  form->InvertColor->Click();
+  for (const std::string& name : {dir.File("no-folder/pic.bmp"), dir.File("pic.gif")}) {
+    boxes.clear();
+    Answer(name);
+    form->SaveAs->Click();
+    EXPECT_EQ(boxes.size(), 1u) << name;
+  }
+  // Save onto a file that has become a folder.
+  ASSERT_EQ(::unlink(path.c_str()), 0);
+  ASSERT_EQ(::mkdir(path.c_str(), 0755), 0);
+  boxes.clear();
+  form->Save->Click();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "Cannot create file " + path + ": it is not a regular file");
+  form->Undo->Click();
+  EXPECT_TRUE(SamePixels(opened, Picture())) << "a failed save replaced the undo snapshot";
 }
 
 TEST_F(FilesTest, PrintAndPrintSetupShowTheirDialogs) {

@@ -124,14 +124,15 @@ TEST(BmpWrite, EmptyPictureIsNotWritten) {
   EXPECT_THROW(EncodeBmp(empty), EInvalidGraphic);
 }
 
-void ExpectCreateError(const TBitmap& b, const std::string& path) {
+void ExpectCreateError(const TBitmap& b, const std::string& path, const std::string& reason) {
   EXPECT_TRUE(testing_support::RefusedWithCreateError(
-      [&](const std::string& p) { SaveBmpToFile(b, p); }, path));
+      [&](const std::string& p) { SaveBmpToFile(b, p); }, path, reason));
 }
 
 TEST(BmpWrite, NoFolderGivesCreateError) {
   TempDir dir;
-  ExpectCreateError(PatternBitmap(2, 2), dir.File("missing/picture.bmp"));
+  ExpectCreateError(PatternBitmap(2, 2), dir.File("missing/picture.bmp"),
+                    "No such file or directory");
   EXPECT_FALSE(std::filesystem::exists(dir.File("missing")));
 }
 
@@ -247,7 +248,7 @@ TEST(BmpRead, MissingFileGivesOpenError) {
     LoadBmpFromFile(path, out);
     FAIL() << "no exception";
   } catch (const EFOpenError& e) {
-    EXPECT_EQ(e.Message(), "Cannot open file " + path);
+    EXPECT_EQ(e.Message(), "Cannot open file " + path + ": No such file or directory");
   }
   EXPECT_TRUE(SamePixels(before, out));
   // A folder is not a file either.

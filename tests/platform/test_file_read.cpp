@@ -23,6 +23,7 @@ using testing_support::PatternBitmap;
 using testing_support::RunInChild;
 using testing_support::SamePixels;
 using testing_support::TempDir;
+using testing_support::WriteFileBytes;
 
 using PictureLoad = void (*)(const std::string& path, TBitmap& out);
 
@@ -121,12 +122,37 @@ TEST(ReadingNotAFile, EveryReaderRefusesAtOnce) {
   }
 }
 
-TEST(ReadingNotAFile, AMissingFileKeepsThePlainMessage) {
+// A name the system cannot open: its reason follows the path.
+TEST(ReadingNotAFile, AFileThatCannotBeOpenedSaysWhy) {
   TempDir dir;
-  const std::string path = dir.File("none.bmp");
-  ReadableFile file(path);
-  EXPECT_FALSE(file.IsOpen());
-  EXPECT_EQ(file.OpenError().Message(), "Cannot open file " + path);
+  WriteFileBytes(dir.File("file.bin"), "x");
+  const struct {
+    std::string path;
+    const char* reason;
+  } cases[] = {
+      {dir.File("none.bmp"), "No such file or directory"},
+      {dir.File("file.bin/none.bmp"), "Not a directory"},
+      {dir.File(std::string(300, 'n') + ".bmp"), "File name too long"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    ReadableFile file(c.path);
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_EQ(file.OpenError().Message(), "Cannot open file " + c.path + ": " + c.reason);
+    EXPECT_TRUE(LoadRefused([](const std::string& p, TBitmap& b) { LoadBmpFromFile(p, b); }, c.path,
+                            "Cannot open file " + c.path + ": " + c.reason));
+  }
+}
+
+// What the name is comes from the language files with the rest of the message.
+TEST(ReadingNotAFile, TheKindIsSaidInTheChosenLanguage) {
+  TempDir dir;
+  const std::string path = MakeFifo(dir, ".bmp");
+  const EFOpenError error = ReadableFile(path).OpenError();
+  SetMessageLanguage({{"CannotOpenPipe", "Не удаётся открыть файл %1 (это именованный канал)"}});
+  EXPECT_EQ(error.Message(), "Не удаётся открыть файл " + path + " (это именованный канал)");
+  SetMessageLanguage({});
+  EXPECT_EQ(error.Message(), "Cannot open file " + path + " (a named pipe, not a file)");
 }
 
 }  // namespace

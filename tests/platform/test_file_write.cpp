@@ -1,8 +1,11 @@
 // The saving policy: what a save does to whatever is at the path.
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -13,6 +16,7 @@
 #include "platform/FileWrite.h"
 #include "platform/IniFiles.h"
 #include "platform/JpegCodec.h"
+#include "platform/PngCodec.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -111,6 +115,205 @@ TEST(FileWrite, LoopOfLinksIsRefused) {
   EXPECT_FALSE(WriteFileReplacing(dir.File("a"), "new"));
   EXPECT_EQ(Listing(dir), before);
   EXPECT_TRUE(fs::is_symlink(dir.File("a")));
+}
+
+// ---- links another user put in a shared folder ----
+
+// Who owns a link and the folder it lies in, and whether a save follows it. As the system's own
+// rule for sticky folders that everyone may write to (fs.protected_symlinks), whatever that rule
+// is set to on the machine.
+struct SharedLinkCase {
+  const char* name;
+  mode_t folderMode;
+  bool folderOfOther;  // the folder belongs to the other user
+  bool linkOfOther;    // the link belongs to the other user
+  bool followed;
+};
+
+const SharedLinkCase kSharedLinkCases[] = {
+    {"this user's link in a shared sticky folder", 01777, false, false, true},
+    {"another user's link in a shared sticky folder", 01777, false, true, false},
+    {"the folder owner's link in a shared sticky folder", 01777, true, true, true},
+    {"another user's link in a folder that is not sticky", 0777, false, true, true},
+    {"another user's link in a sticky folder that not everyone may write to", 01775, false, true,
+     true},
+};
+
+// How the save reaches the link in the shared folder.
+enum class Reached { Directly, ThroughOwnLink, AsAFolderOnTheWay };
+
+TEST(FileWrite, LinksOfAnotherUserInASharedStickyFolderAreNotFollowed) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root may give a link to another user";
+  for (const SharedLinkCase& c : kSharedLinkCases) {
+    for (Reached reached :
+         {Reached::Directly, Reached::ThroughOwnLink, Reached::AsAFolderOnTheWay}) {
+      SCOPED_TRACE(::testing::Message() << c.name << ", reached " << int(reached));
+      TempDir dir;
+      const std::string real = dir.File("real/shot.bin"), shared = dir.File("shared");
+      fs::create_directory(dir.File("real"));
+      WriteFileBytes(real, "old");
+      fs::create_directory(shared);
+      if (c.folderOfOther) GiveToUnprivilegedUser(shared);
+      ASSERT_EQ(::chmod(shared.c_str(), c.folderMode), 0);
+      // The link leads to the file, or to its folder when it stands for a folder on the way.
+      const bool folderLink = reached == Reached::AsAFolderOnTheWay;
+      const std::string link = dir.File(folderLink ? "shared/dir" : "shared/shot.bin");
+      fs::create_symlink(folderLink ? dir.File("real") : real, link);
+      if (c.linkOfOther) {
+        ASSERT_EQ(::lchown(link.c_str(), kUnprivilegedId, kUnprivilegedId), 0);
+      }
+      std::string saved = folderLink ? link + "/shot.bin" : link;
+      // The user's own link into the shared folder: each link on the way is judged where it lies.
+      if (reached == Reached::ThroughOwnLink)
+        fs::create_symlink("shared/shot.bin", saved = dir.File("mine.bin"));
+      const std::set<std::string> before = Listing(dir);
+
+      TFileWriteError why;
+      EXPECT_EQ(WriteFileReplacing(saved, "new", &why), c.followed);
+      EXPECT_EQ(ReadFileBytes(real), c.followed ? "new" : "old");
+      EXPECT_TRUE(fs::is_symlink(link));
+      if (!c.followed) {
+        EXPECT_EQ(why.refusal, TFileWriteError::TRefusal::OthersLink);
+        try {
+          SaveFileReplacing(saved, "new");
+          ADD_FAILURE() << "saved";
+        } catch (const EFCreateError& e) {
+          EXPECT_EQ(e.Message(), "Cannot create file " + saved +
+                                     ": it is a link that another user put in a shared folder");
+        }
+        EXPECT_EQ(ReadFileBytes(real), "old");
+      }
+      EXPECT_EQ(Listing(dir), before);
+    }
+  }
+}
+
+// A folder its user may search and write but not list (a drop box) takes a save, as the system's
+// own open would.
+TEST(FileWrite, AFolderThatCannotBeListedStillTakesASave) {
+  TempDir dir;
+  const std::string box = dir.File("box"), path = dir.File("box/shot.bin");
+  fs::create_directory(box);
+  WriteFileBytes(path, "old");
+  GiveToUnprivilegedUser(dir.Path().string());
+  GiveToUnprivilegedUser(box);
+  GiveToUnprivilegedUser(path);
+  ASSERT_EQ(::chmod(box.c_str(), 0333), 0);
+  EXPECT_TRUE(RunAsUnprivilegedUser([&]() -> AssertionResult {
+    if (!WriteFileReplacing(path, "new")) return AssertionFailure() << "not saved";
+    if (!WriteFileReplacing(dir.File("box/new.bin"), "new")) return AssertionFailure() << "new";
+    return AssertionSuccess();
+  }));
+  ASSERT_EQ(::chmod(box.c_str(), 0755), 0);
+  EXPECT_EQ(ReadFileBytes(path), "new");
+  EXPECT_EQ(Listing(dir), (std::set<std::string>{"box", "box/new.bin", "box/shot.bin"}));
+}
+
+// ---- names swapped under the save's feet ----
+
+struct SwapCase {
+  const char* name;
+  const char* save;                  // the name saved to
+  void (*swap)(const TempDir& dir);  // done once the save has looked its target up
+  const char* written;               // where the bytes must land
+};
+
+const SwapCase kSwapCases[] = {
+    // The folder is moved away and a link to another folder takes its place: the save stays in
+    // the folder it opened.
+    {"folder swapped for a link", "sub/shot.bin",
+     [](const TempDir& d) {
+       fs::rename(d.File("sub"), d.File("moved"));
+       fs::create_symlink(d.File("elsewhere"), d.File("sub"));
+     },
+     "moved/shot.bin"},
+    // The file is swapped for a link to a victim: the rename replaces the link, not the victim.
+    {"file swapped for a link", "sub/shot.bin",
+     [](const TempDir& d) {
+       fs::remove(d.File("sub/shot.bin"));
+       fs::create_symlink(d.File("elsewhere/victim.bin"), d.File("sub/shot.bin"));
+     },
+     "sub/shot.bin"},
+};
+
+TEST(FileWrite, NamesSwappedForLinksMeanwhileCannotRedirectTheSave) {
+  for (const SwapCase& c : kSwapCases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    fs::create_directory(dir.File("sub"));
+    fs::create_directory(dir.File("elsewhere"));
+    WriteFileBytes(dir.File("sub/shot.bin"), "old");
+    WriteFileBytes(dir.File("elsewhere/victim.bin"), "victim");
+    int calls = 0;
+    SetFileWriteTestHook([&] {
+      ++calls;
+      c.swap(dir);
+    });
+    const bool saved = WriteFileReplacing(dir.File(c.save), "new");
+    SetFileWriteTestHook(nullptr);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(ReadFileBytes(dir.File(c.written)), "new");
+    EXPECT_FALSE(fs::is_symlink(dir.File(c.written)));
+    EXPECT_EQ(ReadFileBytes(dir.File("elsewhere/victim.bin")), "victim");
+    EXPECT_FALSE(fs::exists(dir.File("elsewhere/shot.bin")));
+  }
+}
+
+// ---- why a save failed ----
+
+// Success when the save is refused with "Cannot create file <path>: <the system's reason>".
+AssertionResult RefusedBecause(const std::string& path, int error) {
+  try {
+    SaveFileReplacing(path, std::string(1 << 20, 'x'));
+    return AssertionFailure() << "saved";
+  } catch (const EFCreateError& e) {
+    const std::string expected = "Cannot create file " + path + ": " + std::strerror(error);
+    if (e.Message() != expected) return AssertionFailure() << e.Message() << " / " << expected;
+  }
+  return AssertionSuccess();
+}
+
+TEST(FileWrite, AFailureSaysWhy) {
+  TempDir dir;
+  WriteFileBytes(dir.File("file.bin"), "old");
+  const struct {
+    std::string path;
+    int error;
+  } cases[] = {
+      {dir.File("file.bin/shot.bmp"), ENOTDIR},
+      {dir.File("removed/shot.bmp"), ENOENT},
+      {dir.File(std::string(300, 'n') + ".bmp"), ENAMETOOLONG},
+      {"/sys/shot.bmp", EACCES},
+  };
+  for (const auto& c : cases) {
+    EXPECT_TRUE(RefusedBecause(c.path, c.error)) << c.path;
+  }
+}
+
+// A full and a read-only file system, mounted for the test where this process may mount.
+TEST(FileWrite, AFullOrReadOnlyFileSystemSaysSo) {
+  TempDir dir;
+  struct Mounted {
+    std::string at;
+    ~Mounted() {
+      if (!at.empty()) ::umount(at.c_str());
+    }
+  } full, readOnly;
+  fs::create_directory(dir.File("full"));
+  fs::create_directory(dir.File("ro"));
+  if (::mount("tmpfs", dir.File("full").c_str(), "tmpfs", 0, "size=64k") != 0)
+    GTEST_SKIP() << "cannot mount a file system here: " << std::strerror(errno);
+  full.at = dir.File("full");
+  ASSERT_EQ(::mount("tmpfs", dir.File("ro").c_str(), "tmpfs", MS_RDONLY, "size=64k"), 0);
+  readOnly.at = dir.File("ro");
+
+  const std::string onFull = dir.File("full/shot.bmp");
+  WriteFileBytes(onFull, "old");
+  EXPECT_TRUE(RefusedBecause(onFull, ENOSPC));
+  EXPECT_EQ(ReadFileBytes(onFull), "old");
+  EXPECT_EQ(Listing(dir), (std::set<std::string>{"full", "full/shot.bmp", "ro"}));
+  EXPECT_TRUE(RefusedBecause(dir.File("ro/shot.bmp"), EROFS));
 }
 
 // ---- what may not be replaced ----
@@ -242,9 +445,11 @@ struct Saver {
 
 const Saver kSavers[] = {
     {"bitmap", [](const std::string& p) { SaveBmpToFile(PatternBitmap(3, 2), p); },
-     [](const std::string& p) { return "Cannot create file " + p; }},
+     [](const std::string& p) { return "Cannot create file " + p + ": Permission denied"; }},
     {"JPEG", [](const std::string& p) { SaveJpegToFile(PatternBitmap(3, 2), p, 84); },
-     [](const std::string& p) { return "Cannot create file " + p; }},
+     [](const std::string& p) { return "Cannot create file " + p + ": Permission denied"; }},
+    {"PNG", [](const std::string& p) { SavePngToFile(PatternBitmap(3, 2), p); },
+     [](const std::string& p) { return "Cannot create file " + p + ": Permission denied"; }},
     {"settings", [](const std::string& p) { TIniFile(p).WriteString("S", "k", "new"); },
      [](const std::string& p) { return "Unable to write to " + p; }},
 };

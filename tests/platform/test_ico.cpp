@@ -213,7 +213,8 @@ TEST(IcoRead, FromFileAndMissingFile) {
     LoadIcoFromFile(dir.File("none.ico"), out);
     FAIL() << "no exception";
   } catch (const EFOpenError& e) {
-    EXPECT_EQ(e.Message(), "Cannot open file " + dir.File("none.ico"));
+    EXPECT_EQ(e.Message(),
+              "Cannot open file " + dir.File("none.ico") + ": No such file or directory");
   }
 }
 

@@ -389,7 +389,7 @@ TEST(JpegRead, MissingFileGivesOpenError) {
     LoadJpegFromFile(path, out);
     FAIL() << "no exception";
   } catch (const EFOpenError& e) {
-    EXPECT_EQ(e.Message(), "Cannot open file " + path);
+    EXPECT_EQ(e.Message(), "Cannot open file " + path + ": No such file or directory");
   }
   EXPECT_TRUE(SamePixels(before, out));
 }
@@ -517,7 +517,7 @@ TEST(JpegWrite, NoFolderGivesCreateError) {
     SaveJpegToFile(Smooth(4, 4), path, 84);
     FAIL() << "no exception";
   } catch (const EFCreateError& e) {
-    EXPECT_EQ(e.Message(), "Cannot create file " + path);
+    EXPECT_EQ(e.Message(), "Cannot create file " + path + ": No such file or directory");
   }
 }
 

@@ -152,17 +152,18 @@ TEST(PngWrite, SaveAndLoadThroughFiles) {
   EXPECT_TRUE(SamePixels(other, loaded));
 }
 
-void ExpectCreateError(const TBitmap& b, const std::string& path) {
+void ExpectCreateError(const TBitmap& b, const std::string& path, const std::string& reason) {
   EXPECT_TRUE(testing_support::RefusedWithCreateError(
-      [&](const std::string& p) { SavePngToFile(b, p); }, path));
+      [&](const std::string& p) { SavePngToFile(b, p); }, path, reason));
 }
 
 TEST(PngWrite, EmptyPictureOrNoFolderGiveCreateError) {
   TempDir dir;
-  ExpectCreateError(TBitmap(), dir.File("empty.png"));
+  ExpectCreateError(TBitmap(), dir.File("empty.png"), "");
   EXPECT_FALSE(std::filesystem::exists(dir.File("empty.png")));
   EXPECT_THROW(EncodePng(TBitmap()), EInvalidGraphic);
-  ExpectCreateError(PatternBitmap(2, 2), dir.File("missing/picture.png"));
+  ExpectCreateError(PatternBitmap(2, 2), dir.File("missing/picture.png"),
+                    "No such file or directory");
   EXPECT_FALSE(std::filesystem::exists(dir.File("missing")));
 }
 
@@ -452,7 +453,8 @@ TEST(PngRead, MissingFileGivesOpenError) {
     LoadPngFromFile(dir.File("missing.png"), out);
     ADD_FAILURE() << "loaded";
   } catch (const EFOpenError& e) {
-    EXPECT_EQ(e.Message(), "Cannot open file " + dir.File("missing.png"));
+    EXPECT_EQ(e.Message(),
+              "Cannot open file " + dir.File("missing.png") + ": No such file or directory");
   }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// A main window on the offscreen platform over the fake screen, with message boxes recorded
-// instead of shown. Header-only: the window tests link the window library themselves.
+// A main window on the offscreen platform over the fake screen, with message boxes and questions
+// recorded instead of shown. Header-only: the window tests link the window library themselves.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -34,6 +34,12 @@ class FormTest : public ::testing::Test {
         [this](TMessageKind kind, const std::string& caption, const std::string& text) {
           boxes.push_back({kind, caption, text});
         });
+    questions.clear();
+    answerYes = false;
+    SetQuestionHook([this](const std::string&, const std::string& text) {
+      questions.push_back(text);
+      return answerYes;
+    });
     SetFileDialogDriver(nullptr);
     form = std::make_unique<TForm1>();
     form->FormReady();
@@ -41,6 +47,7 @@ class FormTest : public ::testing::Test {
   void TearDown() override {
     form.reset();
     SetMessageBoxHook(nullptr);
+    SetQuestionHook(nullptr);
     SetFileDialogDriver(nullptr);
     SetPrintDialogDriver(nullptr);
   }
@@ -53,6 +60,9 @@ class FormTest : public ::testing::Test {
 
   std::unique_ptr<TForm1> form;
   std::vector<RecordedBox> boxes;
+  // The questions asked, and the answer every question gets.
+  std::vector<std::string> questions;
+  bool answerYes = false;
 };
 
 }  // namespace testing_support

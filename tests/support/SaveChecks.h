@@ -13,13 +13,17 @@
 
 namespace testing_support {
 
-// save(path) is refused with EFCreateError "Cannot create file <path>".
+// save(path) is refused with EFCreateError "Cannot create file <path>", followed by ": <reason>"
+// when the system gave one.
 template <class Save>
-::testing::AssertionResult RefusedWithCreateError(Save save, const std::string& path) {
+::testing::AssertionResult RefusedWithCreateError(Save save, const std::string& path,
+                                                  const std::string& reason) {
   try {
     save(path);
   } catch (const EFCreateError& e) {
-    if (e.Message() == "Cannot create file " + path) return ::testing::AssertionSuccess();
+    const std::string expected =
+        "Cannot create file " + path + (reason.empty() ? "" : ": " + reason);
+    if (e.Message() == expected) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << e.Message();
   }
   return ::testing::AssertionFailure() << "saved " << path;
@@ -36,7 +40,8 @@ void ExpectReadOnlyFolderKeepsTheOldFile(Save save, const std::string& name,
   WriteFileBytes(path, oldBytes);
   GiveToUnprivilegedUser(dir.Path().string());
   ASSERT_EQ(::chmod(dir.Path().c_str(), 0555), 0);
-  EXPECT_TRUE(RunAsUnprivilegedUser([&] { return RefusedWithCreateError(save, path); }));
+  EXPECT_TRUE(RunAsUnprivilegedUser(
+      [&] { return RefusedWithCreateError(save, path, "Permission denied"); }));
   EXPECT_EQ(ReadFileBytes(path), oldBytes);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1)
       << "a temporary file was left behind";

@@ -2,8 +2,11 @@
 #include "app/Tolvane1.h"
 #include "picture/PictureFiles.h"
 #include "picture/PictureObjects.h"
+#include "platform/FileWrite.h"
+#include "platform/MessageTexts.h"
 #include "platform/NumberText.h"
 #include "platform/SysUtils.h"
+#include "platform/ui/Application.h"
 
 namespace {
 
@@ -17,6 +20,10 @@ const char* SaveTypeExtension(int filterIndex) {
     default:
       return ".jpg";
   }
+}
+
+bool CanBeSaved(TPictureType type) {
+  return type == TPictureType::Jpeg || type == TPictureType::Bmp || type == TPictureType::Png;
 }
 
 }  // namespace
@@ -49,12 +56,19 @@ void TForm1::ASaveExecute() {
   TPictureType type = PictureTypeOf(FileExtension);
   // With no file to write back to (after a capture, or a picture opened from an icon), Save asks
   // for a name instead of silently writing nothing.
-  if (type != TPictureType::Jpeg && type != TPictureType::Bmp && type != TPictureType::Png) {
+  if (!CanBeSaved(type)) {
     ASaveAsExecute();
     return;
   }
-  UndoBitmap->Assign(ImageDraw->Picture());
-  SavePictureFile(OpenPictureDialog1.FileName, type, *JpegImage, *UndoBitmap);
+  SaveAndTakeSnapshot(OpenPictureDialog1.FileName);
+}
+
+void TForm1::SaveAndTakeSnapshot(const std::string& path) {
+  // The picture is written first and becomes the undo snapshot only once it is saved: a save that
+  // fails leaves the snapshot Undo had.
+  const TBitmap& picture = ImageDraw->Picture();
+  SavePictureFile(path, PictureTypeOf(AnsiLowerCase(ExtractFileExt(path))), *JpegImage, picture);
+  UndoBitmap->Assign(picture);
 }
 
 void TForm1::ASaveAsExecute() {
@@ -75,7 +89,6 @@ void TForm1::ASaveAsExecute() {
     FileExtension = ".jpg";
   }
   if (!SavePictureDialog1.Execute(this)) return;
-  UndoBitmap->Assign(ImageDraw->Picture());
   std::string name = SavePictureDialog1.FileName;
   FileExtension = AnsiLowerCase(ExtractFileExt(name));
   // A name typed without an extension takes the one of the chosen type.
@@ -83,7 +96,12 @@ void TForm1::ASaveAsExecute() {
     FileExtension = SaveTypeExtension(SavePictureDialog1.FilterIndex);
     name += FileExtension;
   }
-  SavePictureFile(name, PictureTypeOf(FileExtension), *JpegImage, *UndoBitmap);
+  // Asked here rather than by the dialog, since only now is the name complete. The current file is
+  // replaced without a question, as Save does.
+  if (CanBeSaved(PictureTypeOf(FileExtension)) && SaveWouldReplace(name) &&
+      !SameFile(name, currentPath) && !AskYesNo(MessageText(Msg::ReplaceFileQuestion, {name})))
+    return;
+  SaveAndTakeSnapshot(name);
 }
 
 void TForm1::SavePictureDialog1TypeChange() {

@@ -11,6 +11,7 @@ namespace {
 
 TApplication theApplication;
 TMessageBoxHook messageBoxHook;
+TQuestionHook questionHook;
 
 void DefaultBox(TMessageKind kind, const std::string& caption, const std::string& text) {
   QMessageBox box(kind == TMessageKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
@@ -32,6 +33,20 @@ TApplication* Application = &theApplication;
 
 void SetMessageBoxHook(TMessageBoxHook hook) {
   messageBoxHook = std::move(hook);
+}
+
+void SetQuestionHook(TQuestionHook hook) {
+  questionHook = std::move(hook);
+}
+
+bool AskYesNo(const std::string& text) {
+  if (questionHook) return questionHook(Application->Title, text);
+  QMessageBox box(QMessageBox::Question, QString::fromStdString(Application->Title),
+                  QString::fromStdString(text), QMessageBox::Yes | QMessageBox::No,
+                  QApplication::activeWindow());
+  // Enter pressed out of habit keeps what is there.
+  box.setDefaultButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes;
 }
 
 void ShowMessage(const std::string& text) {

@@ -14,13 +14,21 @@ class TApplication {
 
 extern TApplication* Application;
 
-enum class TMessageKind { Information, Error };
+enum class TMessageKind { Information, Error, Question };
 
 // Message boxes go through one hook so that tests can see them without a modal loop. The default
 // shows a modal box with one OK button and Application->Title as its caption.
 using TMessageBoxHook =
     std::function<void(TMessageKind kind, const std::string& caption, const std::string& text)>;
 void SetMessageBoxHook(TMessageBoxHook hook);
+
+// Questions go through a hook of their own, which gives the answer: true for Yes. Without one, a
+// modal box asks with Yes and No, No the default.
+using TQuestionHook = std::function<bool(const std::string& caption, const std::string& text)>;
+void SetQuestionHook(TQuestionHook hook);
+
+// Asks the question with the application's title; true when the user answers Yes.
+bool AskYesNo(const std::string& text);
 
 // A plain message box with an OK button and the application's title.
 void ShowMessage(const std::string& text);
