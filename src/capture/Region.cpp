@@ -454,15 +454,20 @@ void TFormRegion::PaintPart(QWidget& window, QPainter& painter, const QRect& are
 
 // Coming back from a pane on another monitor the pointer may not move again before it clicks.
 void TFormRegion::enterEvent(QEnterEvent* event) {
-  if (!panes_.empty()) PointerMoved(PicturePointOf(*this, event->position(), origin_));
+  if (!panes_.empty())
+    PointerMoved(PicturePointOf(*this, event->position(), origin_, event->timestamp()));
 }
 
 void TFormRegion::mouseMoveEvent(QMouseEvent* event) {
-  PointerMoved(PicturePointOf(*this, event->position(), origin_));
+  PointerMoved(PicturePointOf(*this, event->position(), origin_, event->timestamp()));
 }
 
-QPoint TFormRegion::PicturePointOf(const QWidget& window, const QPointF& position, QPoint origin) {
-  return DevicePointOf(position, DeviceScale(&window)) + origin;
+QPoint TFormRegion::PicturePointOf(const QWidget& window, const QPointF& position, QPoint origin,
+                                   uint64_t time) {
+  // The window system's own pixel: the position in units, times a fractional scale, may miss it.
+  const TPoint device = ScreenPlatform().PointerDevicePixel(
+      uintptr_t(window.winId()), position.x(), position.y(), DeviceScale(&window), time);
+  return QPoint(device.X, device.Y) + origin;
 }
 
 void TFormRegion::PointerMoved(QPoint p) {
@@ -483,7 +488,7 @@ void TFormRegion::mousePressEvent(QMouseEvent* event) {
 
 void TFormRegion::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
-  LeftReleased(PicturePointOf(*this, event->position(), origin_),
+  LeftReleased(PicturePointOf(*this, event->position(), origin_, event->timestamp()),
                rect().contains(event->position().toPoint()));
 }
 
