@@ -470,6 +470,11 @@ QPoint TFormRegion::PicturePointOf(const QWidget& window, const QPointF& positio
   return QPoint(device.X, device.Y) + origin;
 }
 
+bool TFormRegion::InsideWindow(const QWidget& window, QPoint p, QPoint origin) {
+  // In device pixels: the window's last pixel, in units rounded to whole ones, may lie outside.
+  return DeviceOf(window.rect(), DeviceScale(&window)).contains(p - origin);
+}
+
 void TFormRegion::PointerMoved(QPoint p) {
   // The report of a keyboard move: the pointer is already there, or further on.
   const auto own = std::find(warps_.begin(), warps_.end(), p);
@@ -488,8 +493,8 @@ void TFormRegion::mousePressEvent(QMouseEvent* event) {
 
 void TFormRegion::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
-  LeftReleased(PicturePointOf(*this, event->position(), origin_, event->timestamp()),
-               rect().contains(event->position().toPoint()));
+  const QPoint p = PicturePointOf(*this, event->position(), origin_, event->timestamp());
+  LeftReleased(p, InsideWindow(*this, p, origin_));
 }
 
 // A click is a left press and release on the overlay, counted at the release point.

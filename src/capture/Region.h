@@ -100,6 +100,8 @@ class TFormRegion : public QWidget {
   // a pointer event of the window system's time stamp time (0: not an event's).
   static QPoint PicturePointOf(const QWidget& window, const QPointF& position, QPoint origin,
                                uint64_t time = 0);
+  // Whether the picture point p lies on such a window.
+  static bool InsideWindow(const QWidget& window, QPoint p, QPoint origin);
   void LeftPressed() { leftPressed_ = true; }
   void LeftReleased(QPoint p, bool inside);
   void KeyPressed(QKeyEvent* event);

@@ -54,9 +54,9 @@ void TRegionPane::mousePressEvent(QMouseEvent* event) {
 
 void TRegionPane::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
-  overlay_.LeftReleased(
-      TFormRegion::PicturePointOf(*this, event->position(), origin_, event->timestamp()),
-      rect().contains(event->position().toPoint()));
+  const QPoint p =
+      TFormRegion::PicturePointOf(*this, event->position(), origin_, event->timestamp());
+  overlay_.LeftReleased(p, TFormRegion::InsideWindow(*this, p, origin_));
 }
 
 void TRegionPane::keyPressEvent(QKeyEvent* event) {

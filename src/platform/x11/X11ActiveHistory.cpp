@@ -42,11 +42,9 @@ void X11ActiveHistory::ReadActive() {
     return;
   const xcb_window_t active =
       *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
-  if (active == root_) {
-    lastOther_ = XCB_WINDOW_NONE;
-  } else if (!Own(active)) {
-    lastOther_ = active;
-  }
+  // None comes between two windows too (the window manager takes the focus from one before it
+  // gives it to the next), and says nothing about which came before ours.
+  if (active != XCB_WINDOW_NONE && active != root_ && !Own(active)) lastOther_ = active;
 }
 
 bool X11ActiveHistory::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {

@@ -14,8 +14,7 @@ class X11ActiveHistory final : public QAbstractNativeEventFilter {
   X11ActiveHistory(const X11ActiveHistory&) = delete;
   X11ActiveHistory& operator=(const X11ActiveHistory&) = delete;
 
-  // That window; XCB_WINDOW_NONE when the desktop itself was active; empty while no other
-  // program's window (nor the desktop) has been active since the start.
+  // That window; empty while no other program's window has been active since the start.
   std::optional<xcb_window_t> LastOther() const { return lastOther_; }
 
   // Whether window is one of this program's own.

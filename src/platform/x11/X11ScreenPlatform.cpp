@@ -178,11 +178,7 @@ bool X11ScreenPlatform::OtherProgramsForegroundWindowRect(TRect& rect) {
   const std::optional<xcb_window_t> other = session->activeHistory.LastOther();
   if (facts.windowManagerLive && facts.netActiveWindow &&
       X11ActiveHistory::Own(*facts.netActiveWindow) && other) {
-    // The desktop itself before ours: the whole screen, as for the desktop in front.
-    const ActiveWindowChoice before =
-        *other == XCB_WINDOW_NONE ? ActiveWindowChoice{}
-                                  : ActiveWindowChoice{ActiveWindowChoice::Kind::Window, *other};
-    if (FirstShown(*session, {before}, rect)) return true;
+    if (FirstShown(*session, {{ActiveWindowChoice::Kind::Window, *other}}, rect)) return true;
   }
   // That window has gone, or ours is not in front: the one in front.
   return FirstShown(*session, ActiveWindowCandidates(facts), rect);
