@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The main window shown and active, a busy machine, a scaled desktop (QT_SCREEN_SCALE_FACTORS=2)
-# and a window manager slow to take the window's frame away: Full Screen, Active Window (the main
-# window is the active one) and Region still show nothing of the main window where it stood.
+# and a window manager slow to take the window's frame away (held up for 300 ms, longer than any
+# fixed pause would be): Full Screen, Active Window (the main window is the active one) and
+# Region still show nothing of the main window where it stood.
 export QT_SCREEN_SCALE_FACTORS=2
 source "$(dirname "$0")/lib.bash"
 mkdir -p "$work/out"
@@ -31,11 +32,21 @@ stop_hogs() {
   hogs=()
 }
 
+# Holds the fixture's window manager up for 300 ms from now, as a busy one would be.
+wm_pid=$(cat "$TOLVANE_XDIR/wm.pid")
+hold_up_window_manager() {
+  kill -STOP "$wm_pid" || fail "cannot hold the window manager up"
+  (sleep 0.3; kill -CONT "$wm_pid") &
+}
+
 # Full Screen, three times: the picture is checked where the main window stood.
 for round in 1 2 3; do
   activate "$main_window"
   start_hogs
-  capture_by_key ctrl+shift+f
+  watch_main
+  hold_up_window_manager
+  keys ctrl+shift+f
+  wait_main_back
   stop_hogs
   save_as "$work/out/full-$round.bmp"
   pixels screen-part "$work/out/full-$round.bmp" "$work/screen.xwd" 0 0 "$screen_width" "$screen_height" \
@@ -47,7 +58,10 @@ done
 activate "$main_window"
 read -r ax ay aw ah < <(on_screen $(frame_rect "$main_window"))
 start_hogs
-capture_by_key ctrl+shift+a
+watch_main
+hold_up_window_manager
+keys ctrl+shift+a
+wait_main_back
 stop_hogs
 save_as "$work/out/active.bmp"
 pixels screen-part "$work/out/active.bmp" "$work/screen.xwd" "$ax" "$ay" "$aw" "$ah" ||
@@ -58,6 +72,7 @@ pixels screen-part "$work/out/active.bmp" "$work/screen.xwd" "$ax" "$ay" "$aw" "
 activate "$main_window"
 start_hogs
 watch_main
+hold_up_window_manager
 keys ctrl+shift+r
 wait_main_hidden
 wait_window '^Region$'
