@@ -268,7 +268,7 @@ void TForm1::WireHandlers() {
 
   auto capture = [this](auto method) { return [this, method] { RunCapture(method); }; };
   MenuCaptureFullScreen->OnClick = capture(&TForm1::MenuCaptureFullScreenClick);
-  MenuCaptureActiveWindow->OnClick = capture(&TForm1::MenuCaptureActiveWindowClick);
+  MenuCaptureActiveWindow->OnClick = capture(&TForm1::MenuCaptureActiveWindowChosen);
   MenuCaptureRegion->OnClick = capture(&TForm1::MenuCaptureRegionClick);
   MenuCaptureAllScreens->OnClick = capture(&TForm1::MenuCaptureAllScreensClick);
 

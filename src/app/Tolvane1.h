@@ -119,9 +119,18 @@ class TForm1 : public QMainWindow {
   void MenuCaptureRegionClick();
   // The whole desktop, every monitor (Full Screen keeps to the primary one).
   void MenuCaptureAllScreensClick();
+  // From the menu: the window that was in front before the main window (which is in front now).
+  void MenuCaptureActiveWindowChosen();
   // The frame of every capture: the undo rule, the window off the screen, the grab (the window
-  // back, and the error on, when it fails).
-  void HideAndGrab(const std::function<void()>& grab);
+  // back, and the error on, when it fails). The grab runs once the window system has taken the
+  // window off the screen (at once when it was not on it), from the event loop; the capture stays
+  // Capturing meanwhile.
+  void HideAndGrab(std::function<void()> grab);
+  // How long that takes at least (after the hiding) and at most, in milliseconds.
+  struct THidingWait {
+    int least = 50;
+    int most = 1000;
+  } HidingWait;
   // The captures of a known rectangle: its size, HideAndGrab, the result shown.
   void CaptureScreenRect(const TRect& screenRect);
   void GrabScreenRect(TBitmap& target, const TRect& screenRect, const TRect& targetRect);
@@ -191,6 +200,8 @@ class TForm1 : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void CaptureActiveWindow(bool chosenInOwnWindow);
+  void GrabHidden(const std::function<void()>& grab);
   void BuildMenus();
   void BuildToolBar();
   void WireHandlers();

@@ -454,15 +454,25 @@ void TFormRegion::PaintPart(QWidget& window, QPainter& painter, const QRect& are
 
 // Coming back from a pane on another monitor the pointer may not move again before it clicks.
 void TFormRegion::enterEvent(QEnterEvent* event) {
-  if (!panes_.empty()) PointerMoved(PicturePointOf(*this, event->position(), origin_));
+  if (!panes_.empty())
+    PointerMoved(PicturePointOf(*this, event->position(), origin_, event->timestamp()));
 }
 
 void TFormRegion::mouseMoveEvent(QMouseEvent* event) {
-  PointerMoved(PicturePointOf(*this, event->position(), origin_));
+  PointerMoved(PicturePointOf(*this, event->position(), origin_, event->timestamp()));
 }
 
-QPoint TFormRegion::PicturePointOf(const QWidget& window, const QPointF& position, QPoint origin) {
-  return DevicePointOf(position, DeviceScale(&window)) + origin;
+QPoint TFormRegion::PicturePointOf(const QWidget& window, const QPointF& position, QPoint origin,
+                                   uint64_t time) {
+  // The window system's own pixel: the position in units, times a fractional scale, may miss it.
+  const TPoint device = ScreenPlatform().PointerDevicePixel(
+      uintptr_t(window.winId()), position.x(), position.y(), DeviceScale(&window), time);
+  return QPoint(device.X, device.Y) + origin;
+}
+
+bool TFormRegion::InsideWindow(const QWidget& window, QPoint p, QPoint origin) {
+  // In device pixels: the window's last pixel, in units rounded to whole ones, may lie outside.
+  return DeviceOf(window.rect(), DeviceScale(&window)).contains(p - origin);
 }
 
 void TFormRegion::PointerMoved(QPoint p) {
@@ -483,8 +493,8 @@ void TFormRegion::mousePressEvent(QMouseEvent* event) {
 
 void TFormRegion::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
-  LeftReleased(PicturePointOf(*this, event->position(), origin_),
-               rect().contains(event->position().toPoint()));
+  const QPoint p = PicturePointOf(*this, event->position(), origin_, event->timestamp());
+  LeftReleased(p, InsideWindow(*this, p, origin_));
 }
 
 // A click is a left press and release on the overlay, counted at the release point.

@@ -96,8 +96,12 @@ class TFormRegion : public QWidget {
   // picture point at its top-left corner) and hands the user's input on in picture pixels.
   void PaintPart(QWidget& window, QPainter& painter, const QRect& area, QPoint origin);
   void PointerMoved(QPoint p);
-  // The picture pixel under position (in window's units) of a window showing it from origin.
-  static QPoint PicturePointOf(const QWidget& window, const QPointF& position, QPoint origin);
+  // The picture pixel under position (in window's units) of a window showing it from origin, for
+  // a pointer event of the window system's time stamp time (0: not an event's).
+  static QPoint PicturePointOf(const QWidget& window, const QPointF& position, QPoint origin,
+                               uint64_t time = 0);
+  // Whether the picture point p lies on such a window.
+  static bool InsideWindow(const QWidget& window, QPoint p, QPoint origin);
   void LeftPressed() { leftPressed_ = true; }
   void LeftReleased(QPoint p, bool inside);
   void KeyPressed(QKeyEvent* event);

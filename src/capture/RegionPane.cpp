@@ -39,11 +39,13 @@ void TRegionPane::paintEvent(QPaintEvent* event) {
 
 // Coming over from another monitor's window the pointer may not move again before it clicks.
 void TRegionPane::enterEvent(QEnterEvent* event) {
-  overlay_.PointerMoved(TFormRegion::PicturePointOf(*this, event->position(), origin_));
+  overlay_.PointerMoved(
+      TFormRegion::PicturePointOf(*this, event->position(), origin_, event->timestamp()));
 }
 
 void TRegionPane::mouseMoveEvent(QMouseEvent* event) {
-  overlay_.PointerMoved(TFormRegion::PicturePointOf(*this, event->position(), origin_));
+  overlay_.PointerMoved(
+      TFormRegion::PicturePointOf(*this, event->position(), origin_, event->timestamp()));
 }
 
 void TRegionPane::mousePressEvent(QMouseEvent* event) {
@@ -52,8 +54,9 @@ void TRegionPane::mousePressEvent(QMouseEvent* event) {
 
 void TRegionPane::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
-  overlay_.LeftReleased(TFormRegion::PicturePointOf(*this, event->position(), origin_),
-                        rect().contains(event->position().toPoint()));
+  const QPoint p =
+      TFormRegion::PicturePointOf(*this, event->position(), origin_, event->timestamp());
+  overlay_.LeftReleased(p, TFormRegion::InsideWindow(*this, p, origin_));
 }
 
 void TRegionPane::keyPressEvent(QKeyEvent* event) {

@@ -33,6 +33,9 @@ class IScreenPlatform {
   // The foreground window's outer rectangle (frame and caption included) in screen coordinates.
   // False when there is no foreground window.
   virtual bool ForegroundWindowRect(TRect& rect) = 0;
+  // The same for a command chosen in this program's own window, which is then in front: the
+  // window of another program (or the desktop) that was in front before this program's.
+  virtual bool OtherProgramsForegroundWindowRect(TRect& rect) = 0;
 
   // Where no program may learn which window is in front (most Wayland desktops), the desktop
   // lets the user pick the window instead: true there, and ForegroundWindowRect is not asked.
@@ -43,6 +46,13 @@ class IScreenPlatform {
 
   // Makes sure every request sent so far (a window unmapped, say) has reached the display.
   virtual void Sync() = 0;
+
+  // Asked just before a top-level window of this program (by its native id) is hidden for a
+  // grab: false when neither it nor a frame drawn around it shows on the screen (minimised,
+  // hidden), and there is nothing to wait for. Otherwise true, and gone is called later, from the
+  // event loop, once the window system says that they have left the screen (where a compositor
+  // draws the screen, once it has had time to draw it without them). It may never be called.
+  virtual bool WatchWindowLeaving(uintptr_t window, std::function<void()> gone) = 0;
 
   // Puts window (a top-level window of this program outside the window manager's care, by its
   // native id) over rect, in screen coordinates and device pixels, whatever scale the toolkit
@@ -56,6 +66,13 @@ class IScreenPlatform {
   // Moves the mouse pointer onto the device pixel point of window (a window of this program, by
   // its native id), as if the user had moved it there: the window hears of the move as usual.
   virtual void MovePointer(uintptr_t window, TPoint point) = 0;
+  // The device pixel of window (a window of this program, by its native id) on which the window
+  // system reported the pointer event that the toolkit gives at (x, y) in the window's units of
+  // scale device pixels each, with the window system's time stamp time (0: unknown): the window
+  // system's own pixel where it reports one. At a fractional scale the toolkit's units, rounded
+  // to whole ones, times the scale may miss it by a pixel.
+  virtual TPoint PointerDevicePixel(uintptr_t window, double x, double y, double scale,
+                                    uint64_t time) = 0;
 
   // Global hot keys. Registering an id again first gives back its old combination.
   enum class HotKeyResult { Registered, HeldByAnotherProgram, Unavailable };

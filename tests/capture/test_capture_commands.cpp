@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,20 @@ TBitmap Crop(const TBitmap& b, TRect r) {
   TBitmap out(r.Width(), r.Height());
   CopyRect(out, Rect(0, 0, r.Width(), r.Height()), b, r);
   return out;
+}
+
+// Runs the event loop until done() or for at most ms milliseconds; whether done() came true.
+bool RunEventsUntil(const std::function<bool()>& done, int ms) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done() && clock.elapsed() < ms)
+    QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+  return done();
+}
+
+// Runs the event loop for ms milliseconds.
+void RunEventsFor(int ms) {
+  RunEventsUntil([] { return false; }, ms);
 }
 
 }  // namespace
@@ -121,6 +137,91 @@ TEST_F(FormTest, ActiveWindowThatTheUserPicks) {
   FakeScreen().Picked = PatternBitmap(8, 9, 5);
   form->MenuCaptureActiveWindow->Click();
   EXPECT_TRUE(SamePixels(FakeScreen().Picked, Picture()));
+}
+
+// Off the screen already (minimised, or hidden), the window leaves nothing to wait for: every
+// capture grabs at once.
+TEST_F(FormTest, AWindowOffTheScreenIsGrabbedWithoutAPause) {
+  form->show();
+  FakeScreen().WindowOnScreen = false;
+  form->HidingWait = {60000, 60000};  // a pause would outlast the test
+  form->MenuCaptureFullScreen->Click();
+  EXPECT_EQ(FakeScreen().LeavingWatches, 1);
+  EXPECT_EQ(FakeScreen().GrabCount, 1);
+  EXPECT_TRUE(SamePixels(FakeScreen().Screen, Picture()));
+  form->MenuCaptureActiveWindow->Click();
+  EXPECT_EQ(FakeScreen().GrabCount, 2);
+  EXPECT_TRUE(form->isVisible());
+}
+
+// On the screen, the window is grabbed only once the window system says it has left, and not
+// before the least pause; a capture asked for meanwhile is dropped.
+TEST_F(FormTest, AWindowOnTheScreenIsGrabbedOnceItHasLeft) {
+  form->show();
+  FakeScreen().WindowOnScreen = true;
+  form->HidingWait = {30, 60000};
+  form->MenuCaptureFullScreen->Click();
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_EQ(FakeScreen().GrabCount, 0);
+  form->MenuCaptureAllScreens->Click();
+  form->ApplicationEvents1Message(2);
+  EXPECT_EQ(FakeScreen().LeavingWatches, 1) << "captures asked for during the pause are dropped";
+  RunEventsFor(100);  // past the least pause
+  EXPECT_EQ(FakeScreen().GrabCount, 0) << "grabbed before the window had left the screen";
+  FakeScreen().ReportWindowGone();
+  EXPECT_EQ(FakeScreen().GrabCount, 1);
+  EXPECT_TRUE(SamePixels(FakeScreen().Screen, Picture()));
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(form->RunState, TForm1::TRunState::Ready);
+}
+
+// Gone at once, the window is still grabbed only after the least pause; never said to be gone,
+// it is grabbed after the longest.
+TEST_F(FormTest, TheLeastAndTheLongestPause) {
+  form->show();
+  FakeScreen().WindowOnScreen = true;
+  form->HidingWait = {150, 60000};
+  QElapsedTimer clock;
+  clock.start();
+  form->MenuCaptureFullScreen->Click();
+  FakeScreen().ReportWindowGone();
+  EXPECT_EQ(FakeScreen().GrabCount, 0);
+  ASSERT_TRUE(RunEventsUntil([] { return FakeScreen().GrabCount == 1; }, 20000));
+  EXPECT_GE(clock.elapsed(), 150);
+
+  form->HidingWait = {10, 300};
+  clock.restart();
+  form->MenuCaptureAllScreens->Click();
+  EXPECT_EQ(FakeScreen().GrabCount, 1);
+  ASSERT_TRUE(RunEventsUntil([] { return FakeScreen().GrabCount == 2; }, 20000));
+  EXPECT_GE(clock.elapsed(), 300);
+}
+
+// A grab that fails after the pause brings the window back, says why, and opens the gate again.
+TEST_F(FormTest, AGrabFailingAfterThePauseBringsTheWindowBack) {
+  form->show();
+  FakeScreen().WindowOnScreen = true;
+  FakeScreen().PicksWindow = true;
+  FakeScreen().PickRefused = true;
+  form->HidingWait = {1, 60000};
+  form->MenuCaptureActiveWindow->Click();
+  FakeScreen().ReportWindowGone();
+  ASSERT_TRUE(RunEventsUntil([this] { return !boxes.empty(); }, 20000));
+  EXPECT_EQ(boxes[0].text, "Cannot read the screen: the screenshot was refused.");
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(form->RunState, TForm1::TRunState::Ready);
+}
+
+// Chosen from the menu, Active Window takes the window that was in front before the main window;
+// the hot key takes the one in front.
+TEST_F(FormTest, ActiveWindowFromTheMenuTakesTheWindowBeforeOurs) {
+  FakeScreen().OwnWindowInFront = true;
+  FakeScreen().Foreground = Rect(0, 0, 30, 20);
+  FakeScreen().PreviousForeground = Rect(10, 5, 50, 45);
+  form->MenuCaptureActiveWindow->Click();
+  EXPECT_TRUE(SamePixels(Crop(FakeScreen().Screen, Rect(10, 5, 50, 45)), Picture()));
+  FakeScreen().Press(1);
+  EXPECT_TRUE(SamePixels(Crop(FakeScreen().Screen, Rect(0, 0, 30, 20)), Picture()));
 }
 
 TEST_F(FormTest, HotKeysRegisterInOrderAndTakenOnesAreReportedInOneBox) {

@@ -1,5 +1,6 @@
 // Capture handlers of the main window: full screen, active window, region, and the hot keys.
-#include <QThread>
+#include <QPointer>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -18,12 +19,37 @@
 
 namespace {
 
-// Hides a window and makes sure the display has really taken it off the screen before the pause.
-void HideForGrab(QWidget* window) {
-  window->setVisible(false);
-  ScreenPlatform().Sync();
-  QThread::msleep(50);
-}
+// The pause between hiding the main window and the grab, run on the event loop: it ends once the
+// window system has said that the window has left the screen and the least pause has passed, or
+// when the longest has. Nothing sleeps; the capture goes on in then.
+class THidingPause : public QObject {
+ public:
+  THidingPause(QObject* parent, std::function<void()> then)
+      : QObject(parent), then_(std::move(then)) {}
+  void Start(int leastMs, int mostMs) {
+    QTimer::singleShot(leastMs, Qt::PreciseTimer, this, [this] {
+      leastPassed_ = true;
+      if (gone_) Finish();
+    });
+    QTimer::singleShot(mostMs, Qt::PreciseTimer, this, [this] { Finish(); });
+  }
+  void Gone() {
+    gone_ = true;
+    if (leastPassed_) Finish();
+  }
+
+ private:
+  void Finish() {
+    if (!then_) return;
+    std::function<void()> then = std::move(then_);
+    then_ = nullptr;
+    deleteLater();
+    then();
+  }
+  std::function<void()> then_;
+  bool gone_ = false;
+  bool leastPassed_ = false;
+};
 
 // For the latency measurement in bench/: when asked, say when a hot key arrives and when its
 // picture is on the screen.
@@ -54,13 +80,33 @@ static void CaptureSnapshot(TForm1& form) {
   if (!form.OpenPictureDialog1.FileName.empty()) UndoBitmap->Assign(form.ImageDraw->Picture());
 }
 
-void TForm1::HideAndGrab(const std::function<void()>& grab) {
+void TForm1::HideAndGrab(std::function<void()> grab) {
   CaptureSnapshot(*this);
-  HideForGrab(this);
+  IScreenPlatform& platform = ScreenPlatform();
+  auto* pause = new THidingPause(this, [this, grab] { RunGuarded([&] { GrabHidden(grab); }); });
+  QPointer<THidingPause> watched(pause);
+  const bool onScreen = isVisible() && platform.WatchWindowLeaving(uintptr_t(winId()), [watched] {
+    if (watched) watched->Gone();
+  });
+  setVisible(false);
+  platform.Sync();
+  if (!onScreen) {
+    // Minimised or hidden already (the usual case for a hot key): nothing to wait for.
+    delete pause;
+    GrabHidden(grab);
+    return;
+  }
+  pause->Start(HidingWait.least, HidingWait.most);
+}
+
+void TForm1::GrabHidden(const std::function<void()>& grab) {
+  // Closed meanwhile: nothing is taken and nothing comes back.
+  if (RunState == TRunState::Closing) return;
   try {
     grab();
   } catch (...) {
     // A failed grab brings the window back with the picture it had.
+    EndCapture();
     BringWindowToFront(this);
     throw;
   }
@@ -69,9 +115,10 @@ void TForm1::HideAndGrab(const std::function<void()>& grab) {
 void TForm1::CaptureScreenRect(const TRect& r) {
   WorkBitmap->SetWidth(r.Right - r.Left);
   WorkBitmap->SetHeight(r.Bottom - r.Top);
-  HideAndGrab(
-      [&] { GrabScreenRect(*WorkBitmap, r, Rect(0, 0, r.Right - r.Left, r.Bottom - r.Top)); });
-  ShowCaptureResult();
+  HideAndGrab([this, r] {
+    GrabScreenRect(*WorkBitmap, r, Rect(0, 0, r.Right - r.Left, r.Bottom - r.Top));
+    ShowCaptureResult();
+  });
 }
 
 void TForm1::MenuCaptureFullScreenClick() {
@@ -84,14 +131,28 @@ void TForm1::MenuCaptureAllScreensClick() {
 }
 
 void TForm1::MenuCaptureActiveWindowClick() {
+  CaptureActiveWindow(false);
+}
+
+void TForm1::MenuCaptureActiveWindowChosen() {
+  CaptureActiveWindow(true);
+}
+
+void TForm1::CaptureActiveWindow(bool chosenInOwnWindow) {
   IScreenPlatform& platform = ScreenPlatform();
   if (platform.UserPicksWindow()) {
-    HideAndGrab([&] { platform.GrabWindowTheUserPicks(*WorkBitmap); });
-    ShowCaptureResult();
+    HideAndGrab([this] {
+      ScreenPlatform().GrabWindowTheUserPicks(*WorkBitmap);
+      ShowCaptureResult();
+    });
     return;
   }
-  // With no foreground window the rectangle of the previous capture stays.
-  platform.ForegroundWindowRect(ActiveWindowRect);
+  // With no foreground window the rectangle of the previous capture stays. Chosen from the menu,
+  // the main window is in front: the window meant is the one the user was in before.
+  if (chosenInOwnWindow)
+    platform.OtherProgramsForegroundWindowRect(ActiveWindowRect);
+  else
+    platform.ForegroundWindowRect(ActiveWindowRect);
   CaptureScreenRect(ActiveWindowRect);
 }
 
@@ -141,15 +202,15 @@ void TForm1::MenuCaptureRegionClick() {
   ScreenBitmap->SetPixelFormat(TPixelFormat::pf24bit);
   ScreenBitmap->SetWidth(desktop.Width());
   ScreenBitmap->SetHeight(desktop.Height());
-  HideAndGrab([&] {
+  HideAndGrab([this, desktop, monitors = std::move(monitors)]() mutable {
     GrabScreenRect(*ScreenBitmap, desktop, Rect(0, 0, desktop.Width(), desktop.Height()));
+    FormRegion->ShowFrozen(*ScreenBitmap, std::move(monitors));
+    if (TraceCaptures()) {
+      FormRegion->repaint();
+      ScreenPlatform().Sync();
+      TraceCapture("shown");
+    }
   });
-  FormRegion->ShowFrozen(*ScreenBitmap, std::move(monitors));
-  if (TraceCaptures()) {
-    FormRegion->repaint();
-    ScreenPlatform().Sync();
-    TraceCapture("shown");
-  }
 }
 
 void TForm1::ShowCapturedRegion(int32_t left, int32_t top, int32_t right, int32_t bottom) {

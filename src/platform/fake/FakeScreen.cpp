@@ -1,6 +1,7 @@
 #include "platform/fake/FakeScreen.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/Canvas.h"
 #include "platform/Exceptions.h"
@@ -57,6 +58,29 @@ bool FakeScreenPlatform::ForegroundWindowRect(TRect& rect) {
   return true;
 }
 
+bool FakeScreenPlatform::OtherProgramsForegroundWindowRect(TRect& rect) {
+  if (!OwnWindowInFront) return ForegroundWindowRect(rect);
+  rect = PreviousForeground;
+  return true;
+}
+
+bool FakeScreenPlatform::WatchWindowLeaving(uintptr_t, std::function<void()> gone) {
+  ++LeavingWatches;
+  gone_ = WindowOnScreen ? std::move(gone) : nullptr;
+  return WindowOnScreen;
+}
+
+void FakeScreenPlatform::ReportWindowGone() {
+  std::function<void()> gone = std::move(gone_);
+  gone_ = nullptr;
+  if (gone) gone();
+}
+
+TPoint FakeScreenPlatform::PointerDevicePixel(uintptr_t, double x, double y, double scale,
+                                              uint64_t) {
+  return {int32_t(std::floor(x * scale)), int32_t(std::floor(y * scale))};
+}
+
 IScreenPlatform::HotKeyResult FakeScreenPlatform::RegisterHotKey(int id,
                                                                  const THotKeyCombination& keys) {
   Registered.erase(id);
@@ -87,6 +111,11 @@ void FakeScreenPlatform::Reset() {
   Others.clear();
   Foreground = {};
   HasForeground = true;
+  OwnWindowInFront = false;
+  PreviousForeground = {};
+  WindowOnScreen = false;
+  LeavingWatches = 0;
+  gone_ = nullptr;
   TakenKeys.clear();
   Available = true;
   Registered.clear();

@@ -29,6 +29,10 @@ class FakeScreenPlatform : public IScreenPlatform {
   std::vector<TRect> MonitorRects() override;
   void GrabScreenRect(TBitmap& target, const TRect& screenRect, const TRect& targetRect) override;
   bool ForegroundWindowRect(TRect& rect) override;
+  // One of the program's own windows is in front, and before it PreviousForeground was.
+  bool OwnWindowInFront = false;
+  TRect PreviousForeground{};
+  bool OtherProgramsForegroundWindowRect(TRect& rect) override;
   // As on a desktop where the user picks the window: the picture picked, or a refusal.
   bool PicksWindow = false;
   TBitmap Picked;
@@ -36,6 +40,12 @@ class FakeScreenPlatform : public IScreenPlatform {
   bool UserPicksWindow() override { return PicksWindow; }
   void GrabWindowTheUserPicks(TBitmap& target) override;
   void Sync() override { ++SyncCount; }
+  // Whether the window being hidden is on the screen (then the test reports when it has left,
+  // ReportWindowGone), and how often the program asked.
+  bool WindowOnScreen = false;
+  int LeavingWatches = 0;
+  bool WatchWindowLeaving(uintptr_t window, std::function<void()> gone) override;
+  void ReportWindowGone();
   // Where PlaceWindow last put a window.
   TRect PlacedAt{};
   void PlaceWindow(uintptr_t, const TRect& rect) override { PlacedAt = rect; }
@@ -45,6 +55,7 @@ class FakeScreenPlatform : public IScreenPlatform {
     PointerWindow = window;
     PointerAt = point;
   }
+  TPoint PointerDevicePixel(uintptr_t, double x, double y, double scale, uint64_t) override;
   std::map<int, std::string> Described;  // "name: description" of each id
   void DescribeHotKey(int id, const std::string& name, const std::string& description) override {
     Described[id] = name + ": " + description;
@@ -62,6 +73,7 @@ class FakeScreenPlatform : public IScreenPlatform {
 
  private:
   std::function<void(int)> handler_;
+  std::function<void()> gone_;
 };
 
 FakeScreenPlatform& FakeScreen();

@@ -3,9 +3,11 @@
 #include <unistd.h>
 
 #include <QGuiApplication>
+#include <QMetaObject>
 #include <QScreen>
 #include <QThread>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -166,6 +168,17 @@ void WaylandScreenPlatform::GrabWindowTheUserPicks(TBitmap& target) {
 
 void WaylandScreenPlatform::Sync() {
   if (qGuiApp) QGuiApplication::sync();
+}
+
+bool WaylandScreenPlatform::WatchWindowLeaving(uintptr_t, std::function<void()> gone) {
+  if (!qGuiApp) return false;
+  QMetaObject::invokeMethod(qGuiApp, std::move(gone), Qt::QueuedConnection);
+  return true;
+}
+
+TPoint WaylandScreenPlatform::PointerDevicePixel(uintptr_t, double x, double y, double scale,
+                                                 uint64_t) {
+  return {int32_t(std::floor(x * scale)), int32_t(std::floor(y * scale))};
 }
 
 void WaylandScreenPlatform::DescribeHotKey(int id, const std::string& name,

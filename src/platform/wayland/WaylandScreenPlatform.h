@@ -22,13 +22,22 @@ class WaylandScreenPlatform final : public IScreenPlatform {
   std::vector<TRect> MonitorRects() override;
   void GrabScreenRect(TBitmap& target, const TRect& screenRect, const TRect& targetRect) override;
   bool ForegroundWindowRect(TRect& rect) override;
+  // sway's focus is never taken when it is ours: the same window.
+  bool OtherProgramsForegroundWindowRect(TRect& rect) override {
+    return ForegroundWindowRect(rect);
+  }
   // Without sway's IPC the portal's interactive screenshot lets the user pick.
   bool UserPicksWindow() override;
   void GrabWindowTheUserPicks(TBitmap& target) override;
   void Sync() override;
+  // No client hears when the compositor takes a window away: the pause after hiding is all, and
+  // the grab itself waits for what sway tells.
+  bool WatchWindowLeaving(uintptr_t window, std::function<void()> gone) override;
   void PlaceWindow(uintptr_t, const TRect&) override {}
   bool WindowPerMonitor() override { return true; }
   void MovePointer(uintptr_t, TPoint) override {}
+  // Positions come in the surface's own units: the device pixel under them.
+  TPoint PointerDevicePixel(uintptr_t, double x, double y, double scale, uint64_t) override;
   void DescribeHotKey(int id, const std::string& name, const std::string& description) override;
   HotKeyResult RegisterHotKey(int id, const THotKeyCombination& keys) override;
   void UnregisterHotKey(int id) override;

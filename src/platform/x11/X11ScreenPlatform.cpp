@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -17,8 +18,8 @@ std::string PlatformName() {
   return qGuiApp ? QGuiApplication::platformName().toStdString() : std::string();
 }
 
-// The screen Qt opened: the one $DISPLAY names, if the server has it.
-const xcb_screen_t* DefaultScreen(xcb_connection_t* c) {
+// The screen Qt opened: the one $DISPLAY names, if the server has it; and its number.
+std::pair<const xcb_screen_t*, int> DefaultScreen(xcb_connection_t* c) {
   int number = 0;
   char* host = nullptr;
   int display = 0;
@@ -27,8 +28,8 @@ const xcb_screen_t* DefaultScreen(xcb_connection_t* c) {
   auto it = xcb_setup_roots_iterator(xcb_get_setup(c));
   const xcb_screen_t* first = it.data;
   for (int i = 0; it.rem; ++i, xcb_screen_next(&it))
-    if (i == number) return it.data;
-  return first;
+    if (i == number) return {it.data, i};
+  return {first, 0};
 }
 
 // What screen coordinates rest on, asked of the server once per call: the root window's size and
@@ -61,13 +62,16 @@ void EndSessionAtExit() {
 
 }  // namespace
 
-X11Session::X11Session(xcb_connection_t* c, const xcb_screen_t* s,
+X11Session::X11Session(xcb_connection_t* c, const xcb_screen_t* s, int screenNumber,
                        std::function<void(int)> dispatch)
     : connection(c),
       screen(s),
       grabber(c, s),
       foreground(c, s->root),
-      hotKeys(c, s->root, std::move(dispatch)) {}
+      activeHistory(c, s->root),
+      hotKeys(c, s->root, std::move(dispatch)),
+      leaving(c, s->root, screenNumber),
+      pointer(c) {}
 
 X11ScreenPlatform& X11Platform() {
   static X11ScreenPlatform platform;
@@ -80,7 +84,8 @@ X11Session* X11ScreenPlatform::Session() {
   auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
   if (!x11 || !x11->connection()) return nullptr;
   xcb_connection_t* c = x11->connection();
-  session_ = std::make_unique<X11Session>(c, DefaultScreen(c), [this](int id) {
+  const auto [screen, number] = DefaultScreen(c);
+  session_ = std::make_unique<X11Session>(c, screen, number, [this](int id) {
     if (handler_) handler_(id);
   });
   // Qt closes its connection when the application object goes; release ours first.
@@ -141,17 +146,16 @@ void X11ScreenPlatform::GrabScreenRect(TBitmap& target, const TRect& screenRect,
   }
 }
 
-bool X11ScreenPlatform::ForegroundWindowRect(TRect& rect) {
-  X11Session* session = Session();
-  if (!session) return false;
-  const RootLayout layout = QueryLayout(*session);
+bool X11ScreenPlatform::FirstShown(X11Session& session,
+                                   const std::vector<ActiveWindowChoice>& candidates, TRect& rect) {
+  const RootLayout layout = QueryLayout(session);
   const TRect& primary = layout.Primary();
-  for (const ActiveWindowChoice& choice : ActiveWindowCandidates(session->foreground.Facts())) {
+  for (const ActiveWindowChoice& choice : candidates) {
     if (choice.kind == ActiveWindowChoice::Kind::WholeScreen) {
       rect = {0, 0, primary.Width(), primary.Height()};
       return true;
     }
-    if (std::optional<TRect> shown = session->foreground.VisibleRect(choice.window)) {
+    if (std::optional<TRect> shown = session.foreground.VisibleRect(choice.window)) {
       // Parts off the desktop show nothing and are left out.
       const TRect onDesktop = ClipRect(*shown, {0, 0, layout.size.X, layout.size.Y});
       rect = Offset(onDesktop, -primary.Left, -primary.Top);
@@ -161,8 +165,33 @@ bool X11ScreenPlatform::ForegroundWindowRect(TRect& rect) {
   return false;
 }
 
+bool X11ScreenPlatform::ForegroundWindowRect(TRect& rect) {
+  X11Session* session = Session();
+  if (!session) return false;
+  return FirstShown(*session, ActiveWindowCandidates(session->foreground.Facts()), rect);
+}
+
+bool X11ScreenPlatform::OtherProgramsForegroundWindowRect(TRect& rect) {
+  X11Session* session = Session();
+  if (!session) return false;
+  const FocusFacts facts = session->foreground.Facts();
+  const std::optional<xcb_window_t> other = session->activeHistory.LastOther();
+  if (facts.windowManagerLive && facts.netActiveWindow &&
+      X11ActiveHistory::Own(*facts.netActiveWindow) && other) {
+    if (FirstShown(*session, {{ActiveWindowChoice::Kind::Window, *other}}, rect)) return true;
+  }
+  // That window has gone, or ours is not in front: the one in front.
+  return FirstShown(*session, ActiveWindowCandidates(facts), rect);
+}
+
 void X11ScreenPlatform::Sync() {
   if (X11Session* session = Session()) xcbutil::RoundTrip(session->connection);
+}
+
+bool X11ScreenPlatform::WatchWindowLeaving(uintptr_t window, std::function<void()> gone) {
+  X11Session* session = Session();
+  if (!session) return false;
+  return session->leaving.Watch(xcb_window_t(window), std::move(gone));
 }
 
 void X11ScreenPlatform::PlaceWindow(uintptr_t window, const TRect& rect) {
@@ -186,6 +215,13 @@ void X11ScreenPlatform::MovePointer(uintptr_t window, TPoint point) {
   xcb_warp_pointer(session->connection, XCB_NONE, xcb_window_t(window), 0, 0, 0, 0,
                    int16_t(point.X), int16_t(point.Y));
   xcb_flush(session->connection);
+}
+
+TPoint X11ScreenPlatform::PointerDevicePixel(uintptr_t window, double x, double y, double scale,
+                                             uint64_t time) {
+  if (X11Session* session = Session())
+    return session->pointer.DevicePixel(xcb_window_t(window), x, y, scale, time);
+  return {int32_t(std::floor(x * scale)), int32_t(std::floor(y * scale))};
 }
 
 IScreenPlatform::HotKeyResult X11ScreenPlatform::RegisterHotKey(int id,

@@ -6,20 +6,26 @@
 #include <string>
 
 #include "platform/ScreenPlatform.h"
+#include "platform/x11/X11ActiveHistory.h"
 #include "platform/x11/X11ForegroundWindow.h"
 #include "platform/x11/X11HotKeys.h"
+#include "platform/x11/X11PointerReports.h"
 #include "platform/x11/X11ScreenGrabber.h"
+#include "platform/x11/X11WindowLeaving.h"
 
 // What the back end keeps on Qt's X connection. It lives while the application object does.
 struct X11Session {
-  X11Session(xcb_connection_t* connection, const xcb_screen_t* screen,
+  X11Session(xcb_connection_t* connection, const xcb_screen_t* screen, int screenNumber,
              std::function<void(int)> dispatch);
 
   xcb_connection_t* connection;
   const xcb_screen_t* screen;
   X11ScreenGrabber grabber;
   X11ForegroundWindow foreground;
+  X11ActiveHistory activeHistory;
   X11HotKeys hotKeys;
+  X11WindowLeaving leaving;
+  X11PointerReports pointer;
 };
 
 // The screen seam on an X11 display. Screen coordinates are root-window pixels with their origin at
@@ -35,12 +41,16 @@ class X11ScreenPlatform final : public IScreenPlatform {
   std::vector<TRect> MonitorRects() override;
   void GrabScreenRect(TBitmap& target, const TRect& screenRect, const TRect& targetRect) override;
   bool ForegroundWindowRect(TRect& rect) override;
+  bool OtherProgramsForegroundWindowRect(TRect& rect) override;
   bool UserPicksWindow() override { return false; }
   void GrabWindowTheUserPicks(TBitmap&) override {}
   void Sync() override;
+  bool WatchWindowLeaving(uintptr_t window, std::function<void()> gone) override;
   void PlaceWindow(uintptr_t window, const TRect& rect) override;
   bool WindowPerMonitor() override { return false; }
   void MovePointer(uintptr_t window, TPoint point) override;
+  TPoint PointerDevicePixel(uintptr_t window, double x, double y, double scale,
+                            uint64_t time) override;
   // X11 grabs the keys itself: nobody shows them.
   void DescribeHotKey(int, const std::string&, const std::string&) override {}
   HotKeyResult RegisterHotKey(int id, const THotKeyCombination& keys) override;
@@ -54,6 +64,10 @@ class X11ScreenPlatform final : public IScreenPlatform {
   void EndSession();
 
  private:
+  // The first of the candidates that still shows, as a rectangle in screen coordinates.
+  bool FirstShown(X11Session& session, const std::vector<ActiveWindowChoice>& candidates,
+                  TRect& rect);
+
   std::unique_ptr<X11Session> session_;
   std::function<void(int)> handler_;
 };
