@@ -231,8 +231,7 @@ void TFormRegion::Image1MouseMove(int x, int y) {
     frameDrawn_ = true;
     ++pictureVersion_;
     // Only the two outlines changed in the picture; the repaint wipes the live marks as well.
-    if (marks_.shown) UpdateDevice(marks_.Area());
-    marks_ = {};
+    WipeMarks();
     RepaintFrame(old);
     RepaintFrame(SelectionRect);
   }
@@ -266,10 +265,7 @@ void TFormRegion::Image1MouseMove(int x, int y) {
     // Only a box that really changed corners leaves its old place: that place, and the label,
     // are repainted from the picture; the next tick draws the box in its new corner. Repainting
     // the whole screen here would cost a full-screen paint on every move in those quarters.
-    if (MagnifierX != oldX || MagnifierY != oldY) {
-      UpdateDevice(marks_.Area());
-      marks_ = {};
-    }
+    if (MagnifierX != oldX || MagnifierY != oldY) WipeMarks();
   }
 }
 
@@ -387,6 +383,14 @@ void TFormRegion::Timer1Timer() {
   const QRegion dirty = marks_.Area() + next.Area();
   marks_ = std::move(next);
   UpdateDevice(dirty);
+}
+
+void TFormRegion::WipeMarks() {
+  // The marks go before the repaint: painted while they are still there, their place would show
+  // them again, and they would stay on the screen after they are gone from here.
+  const QRegion area = marks_.Area();
+  marks_ = {};
+  UpdateDevice(area);
 }
 
 void TFormRegion::RepaintFromPicture() {

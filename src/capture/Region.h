@@ -127,6 +127,8 @@ class TFormRegion : public QWidget {
 
   // The overlay repaints from its picture; the live marks vanish until the next tick.
   void RepaintFromPicture();
+  // The live marks leave the screen: their place shows the picture until the next tick.
+  void WipeMarks();
   // The overlay's own coordinates are device pixels, those of its picture (DevicePixels.h);
   // this repaints device pixels.
   void UpdateDevice(const QRegion& device);
