@@ -17,15 +17,15 @@ probe=$work/probe
 cc -O2 -o "$probe" "$root/bench/overlay_probe.c" -lxcb -lxcb-xtest -lxcb-damage ||
   { echo "overlay_probe did not build (libxcb-xtest0-dev, libxcb-damage0-dev)" >&2; exit 1; }
 
-# Starts the X server of size $1 and openbox on it; sets DISPLAY.
+# Starts the X server of size $1 and openbox on it; sets DISPLAY. A display number well above
+# the first ones: a client left with DISPLAY=:0 or :1 by someone else would reach it otherwise.
 x_session_start() {
-  exec 3>"$work/fd"
-  Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp >/dev/null 2>&1 &
+  local n
+  for ((n = 40 + RANDOM % 50; ; n++)); do [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || break; done
+  Xvfb ":$n" -screen 0 "${1}x24" -nolisten tcp >/dev/null 2>&1 &
   started+=($!)
-  exec 3>&-
-  for _ in $(seq 200); do [ -s "$work/fd" ] && break; sleep 0.05; done
-  export DISPLAY=":$(tr -dc 0-9 <"$work/fd")"
-  rm -f "$work/fd"
+  export DISPLAY=":$n"
+  for _ in $(seq 200); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
   openbox --sm-disable >/dev/null 2>&1 &
   started+=($!)
   for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.05; done
