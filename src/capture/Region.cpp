@@ -414,7 +414,7 @@ QRegion TFormRegion::TakeMarks() {
 }
 
 void TFormRegion::CopyToShown(const QRegion& device) {
-  for (const QRect& r : device& QRect(0, 0, shown_.width(), shown_.height())) {
+  for (const QRect& r : device.intersected(QRect(0, 0, shown_.width(), shown_.height()))) {
     for (int y = r.top(); y <= r.bottom(); ++y) {
       const uint8_t* from = picture_.ScanLine(y) + 3 * r.left();
       QRgb* to = reinterpret_cast<QRgb*>(shown_.scanLine(y)) + r.left();

@@ -523,6 +523,28 @@ TEST_F(RegionRenderTest, MovesRepaintOnlyWhatChanged) {
   EXPECT_TRUE(BoxShows(Rendered(*form), {290, 190}, frozen, 60, 55, true));
 }
 
+// A move while selecting repaints the old and the new frame and the marks' places, as pieces:
+// never the rectangle around them, which is most of the selection.
+TEST_F(RegionRenderTest, ASelectingMoveRepaintsTheFramesNotTheirInside) {
+  Show();
+  Move(100, 100);
+  Click();
+  Move(300, 250);
+  form->Timer1Timer();
+  const qreal s = form->devicePixelRatioF();
+  // The unit that holds the device pixel (x, y).
+  const auto units = [s](int x, int y) { return QPoint(int(x / s), int(y / s)); };
+  const QRegion painted = PaintedDuring(*form, [&] {
+    Move(310, 260);
+    form->Timer1Timer();
+  });
+  EXPECT_TRUE(painted.contains(units(299, 120))) << "the old right edge";
+  EXPECT_TRUE(painted.contains(units(309, 120))) << "the new right edge";
+  EXPECT_TRUE(painted.contains(units(150, 259))) << "the new bottom edge";
+  EXPECT_FALSE(painted.contains(units(150, 220))) << "inside the frame, away from the marks";
+  EXPECT_FALSE(painted.contains(units(305, 120))) << "between the two right edges";
+}
+
 // With the pointer still the timer stops after drawing the marks once, and a move starts it again.
 TEST_F(RegionRenderTest, TheTimerRestsWhileThePointerIsStill) {
   Show();
