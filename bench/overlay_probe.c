@@ -68,9 +68,8 @@ static xcb_keysym_t keysym_of(const char* name) {
   static const struct {
     const char* name;
     xcb_keysym_t sym;
-  } named[] = {{"ctrl", 0xffe3},   {"shift", 0xffe1}, {"alt", 0xffe9},
-               {"super", 0xffeb},  {"escape", 0xff1b}, {"return", 0xff0d},
-               {"print", 0xff61}};
+  } named[] = {{"ctrl", 0xffe3},   {"shift", 0xffe1},  {"alt", 0xffe9},  {"super", 0xffeb},
+               {"escape", 0xff1b}, {"return", 0xff0d}, {"print", 0xff61}};
   for (size_t i = 0; i < sizeof named / sizeof named[0]; ++i)
     if (strcasecmp(name, named[i].name) == 0) return named[i].sym;
   if (strlen(name) == 1) return (xcb_keysym_t)tolower((unsigned char)name[0]);
@@ -260,8 +259,7 @@ int main(int argc, char** argv) {
     int w = screen->width_in_pixels, h = screen->height_in_pixels;
     if (argc == 4 && sscanf(argv[3], "%dx%d", &w, &h) != 2) die("the size is WxH");
     rc = key_latency(argv[2], w, h);
-  }
-  else if (argc == 9 && strcmp(argv[1], "moves") == 0)
+  } else if (argc == 9 && strcmp(argv[1], "moves") == 0)
     rc = moves(argv + 2);
   else if (argc == 4 && (strcmp(argv[1], "click") == 0 || strcmp(argv[1], "press") == 0 ||
                          strcmp(argv[1], "release") == 0))
