@@ -1,7 +1,9 @@
-// The region overlay on a 3840 x 2160 screen: the cost of one pointer move (the move, the
-// magnifier's tick and the repaint it causes, flushed to the display), and the processor time
-// the overlay takes with the pointer still. Run it on a display of that size, e.g.
+// The region overlay on a 3840 x 2160 screen: the processor time it takes with the pointer still.
+// Run it on a display of that size, e.g.
 //   xvfb-run -a -s "-screen 0 3840x2160x24" build/bench/bench_form_overlay
+// A pointer move is measured from outside, as the screen sees it (bench/overlay_move.sh): called
+// here in a tight loop, the handlers miss most of what a real move costs (the window system's
+// events, the paint and its flush waiting on the server).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -34,25 +36,6 @@ std::unique_ptr<TFormRegion> ShownOverlay() {
   return overlay;
 }
 
-// Pointer moves in the screen's top-left quarter, where the magnifier's rule fires on every move;
-// with range(0) = 1 a corner is fixed first, so the frame follows the pointer.
-void BM_OverlayPointerMove(benchmark::State& state) {
-  auto overlay = ShownOverlay();
-  if (state.range(0)) {
-    overlay->Image1MouseMove(200, 150);
-    overlay->Image1Click();
-  }
-  int step = 0;
-  for (auto _ : state) {
-    const int x = 300 + step % 400, y = 200 + (step / 400) % 300;
-    ++step;
-    overlay->Image1MouseMove(x, y);
-    overlay->Timer1Timer();
-    QApplication::processEvents();
-  }
-  overlay->FormKeyDown(RegionUnit::kKeyEscape);
-}
-
 // The overlay left alone with the pointer still: processor time over wall time, in percent of one
 // core.
 void BM_OverlayIdle(benchmark::State& state) {
@@ -72,12 +55,6 @@ void BM_OverlayIdle(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_OverlayPointerMove)
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_OverlayIdle)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {

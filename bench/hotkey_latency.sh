@@ -1,40 +1,42 @@
 #!/usr/bin/env bash
-# Time from a hot-key press to its picture on the screen, on a virtual X server of the given size
-# (default 1920x1080), against the program's own 50 ms pause: Ctrl+Shift+F to the captured
-# picture in the main window, or (key r) Ctrl+Shift+R to the frozen screen in the region overlay.
+# Time from a hot-key press to its picture on the screen, watched from outside on a virtual X
+# server of the given size (default 1920x1080) with openbox: the key goes in through XTest, and the
+# clock stops at the MapNotify of the window that shows the picture (the region overlay for key r,
+# the main window for key f), at the first damage of the screen after it, and when that damage has
+# covered the whole window. The program's own trace ("capture pressed" to "capture shown") is
+# printed beside them: it stops before the window manager maps the window and the pixels arrive.
 #   bench/hotkey_latency.sh [WxH] [presses] [f|r]
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
 size=${1:-1920x1080}; presses=${2:-15}; key=${3:-f}
+source "$(dirname "$0")/x_session.bash"
 exe=${TOLVANE_EXE:-$root/build/src/app/tolvane}
 [ -x "$exe" ] || "$root/scripts/build.sh" "$root/build" >/dev/null
-work=$(mktemp -d)
-exec 3>"$work/fd"
-Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 & xvfb=$!
-exec 3>&-
-for _ in $(seq 100); do [ -s "$work/fd" ] && break; sleep 0.05; done
-export DISPLAY=":$(tr -dc 0-9 <"$work/fd")"
-openbox --sm-disable >/dev/null 2>&1 & wm=$!
+x_session_start "$size"
 cp "$exe" "$work/tolvane"
-(cd "$root" && TOLVANE_TRACE_CAPTURE=1 exec "$work/tolvane") 2>"$work/log" & app=$!
-trap 'kill $app $wm $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+# The settings file lands beside the copy; no session bus: nothing else answers the keys.
+(cd "$root" && TOLVANE_TRACE_CAPTURE=1 DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-bus \
+  exec "$work/tolvane") 2>"$work/log" &
+started=($! "${started[@]}")
 xdotool search --sync --onlyvisible --name '^Tolvane 1\.0$' >/dev/null
 sleep 1
-results=()
-for i in $(seq "$presses"); do
-  before=$(grep -c 'capture shown' "$work/log" || true)
-  xdotool key "ctrl+shift+$key"
+# Ctrl+Shift+R maps a window as large as the screen; Ctrl+Shift+F maps the main window again.
+[ "$key" = r ] && least=$size || least=1x1
+: >"$work/times"
+for _ in $(seq "$presses"); do
+  read -r mapped first covered < <("$probe" key "ctrl+shift+$key" "$least" |
+    awk '{print $2, $4, $6}')
   for _ in $(seq 200); do
-    [ "$(grep -c 'capture shown' "$work/log" || true)" -gt "$before" ] && break
+    [ "$(grep -c 'capture shown' "$work/log" || true)" -gt "$(wc -l <"$work/times")" ] && break
     sleep 0.01
   done
   pressed=$(grep 'capture pressed' "$work/log" | tail -1 | awk '{print $3}')
   shown=$(grep 'capture shown' "$work/log" | tail -1 | awk '{print $3}')
-  results+=( $(( (shown - pressed) / 1000 )) )
+  echo "$mapped $first $covered $(echo "scale=2; ($shown - $pressed) / 1000000" | bc)" >>"$work/times"
   # The overlay waits for a region: give it up, so that the main window comes back.
   [ "$key" = r ] && xdotool key Escape
   sleep 0.3
 done
-median=$(printf '%s\n' "${results[@]}" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}')
-echo "screen $size, $presses presses of ctrl+shift+$key: hot key received to picture shown, median $((median / 1000)).$(( (median % 1000) / 100 )) ms;" \
-  "above the 50 ms pause: $(( (median - 50000) / 1000 )).$(( ((median - 50000) % 1000) / 100 )) ms"
+col() { awk -v c="$1" '$c >= 0 {print $c}' "$work/times" | median; }
+echo "screen $size, $presses presses of ctrl+shift+$key, medians from the press (ms):"
+echo "  window mapped $(col 1), first damage after it $(col 2), window covered $(col 3);" \
+  "the program's own trace says shown at $(col 4)"

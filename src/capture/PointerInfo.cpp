@@ -16,16 +16,12 @@ namespace {
 
 constexpr int kGap = 2;
 
-struct Layout {
-  QFont font;
-  int line = 0;  // the height of a line of text
-  int top = 0;   // the band's first row; the box's size when there is no room
-};
+}  // namespace
 
 // The hex code is the widest text (the coordinates have at most as many characters): the largest
 // pixel size from 11 down to 6 that fits it in half the box.
-Layout LayoutFor(int size, const QFont& font) {
-  Layout layout{font, 0, size};
+TPointerInfoLayout PointerInfoLayout(int32_t size, const QFont& font) {
+  TPointerInfoLayout layout{font, size, 0, size};
   const int mid = size / 2, cell = mid - 2 * kGap;
   for (int pixels = 11; pixels >= 6; --pixels) {
     layout.font.setPixelSize(pixels);
@@ -39,16 +35,18 @@ Layout LayoutFor(int size, const QFont& font) {
   return layout;
 }
 
-}  // namespace
-
 int32_t PointerInfoTop(int32_t size, const QFont& font) {
-  return LayoutFor(size, font).top;
+  return PointerInfoLayout(size, font).top;
 }
 
 void DrawPointerInfo(TBitmap& box, int32_t x, int32_t y, TColor colour, const QFont& font) {
+  DrawPointerInfo(box, x, y, colour, PointerInfoLayout(box.Width(), font));
+}
+
+void DrawPointerInfo(TBitmap& box, int32_t x, int32_t y, TColor colour,
+                     const TPointerInfoLayout& layout) {
   const int size = box.Width();
-  if (size != box.Height() || size <= 0) return;
-  const Layout layout = LayoutFor(size, font);
+  if (size != box.Height() || size <= 0 || size != layout.size) return;
   const int top = layout.top, line = layout.line, mid = size / 2, cell = mid - 2 * kGap;
   if (top >= size) return;
 

@@ -97,6 +97,18 @@ QImage RowsImage(const TBitmap& b) {
   return QImage(b.Bits(), b.Width(), b.Height(), b.Stride(), QImage::Format_BGR888);
 }
 
+// An image over the same pixels, owning none: its pixel ratio may be set without a copy.
+QImage View(QImage& image) {
+  return QImage(image.bits(), image.width(), image.height(), image.bytesPerLine(), image.format());
+}
+
+// The four one-pixel strips of r's frame.
+QRegion FrameArea(const TRect& r) {
+  if (r.Right <= r.Left || r.Bottom <= r.Top) return {};
+  return QRegion(r.Left, r.Top, r.Width(), 1) + QRegion(r.Left, r.Bottom - 1, r.Width(), 1) +
+         QRegion(r.Left, r.Top, 1, r.Height()) + QRegion(r.Right - 1, r.Top, 1, r.Height());
+}
+
 bool SameRows(const TBitmap& a, const TBitmap& b) {
   if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
   for (int32_t y = 0; y < a.Height(); ++y)
@@ -151,6 +163,10 @@ void TFormRegion::ShowFrozen(const TBitmap& screenBitmap, std::vector<TRect> mon
   // window manager gives the window.
   picture_.Assign(screenBitmap);
   picture_.SetPixelFormat(TPixelFormat::pf24bit);
+  // Shown in the screen's own format, converted once here: painted from 24-bit rows, every paint
+  // would convert them again.
+  shown_ = RowsImage(picture_).convertToFormat(QImage::Format_RGB32);
+  pointerInfo_ = PointerInfoLayout(MagnifierSize, font());
   // The new picture holds no frame drawn by this overlay. (Shown again by the hot key while
   // selecting, the grabbed screen does show the old frame, but as plain pixels: inverting them
   // again would be a guess about what the grab saw.)
@@ -218,6 +234,8 @@ void TFormRegion::ShowPanes(bool wasShown) {
 
 void TFormRegion::Image1MouseMove(int x, int y) {
   WakeTimer();
+  // What this move takes off the screen and puts on it, repainted in one paint and one flush.
+  QRegion dirty;
   pointer_ = QPoint(x, y);
   pointerKnown_ = true;
   if (!Selecting) {
@@ -231,10 +249,9 @@ void TFormRegion::Image1MouseMove(int x, int y) {
     frameDrawn_ = true;
     ++pictureVersion_;
     // Only the two outlines changed in the picture; the repaint wipes the live marks as well.
-    if (marks_.shown) UpdateDevice(marks_.Area());
-    marks_ = {};
-    RepaintFrame(old);
-    RepaintFrame(SelectionRect);
+    const QRegion frames = FrameArea(old) + FrameArea(SelectionRect);
+    CopyToShown(frames);
+    dirty += TakeMarks() + frames;
   }
 
   // The quarters are those of the monitor under the pointer, so the box never lands on another
@@ -266,11 +283,9 @@ void TFormRegion::Image1MouseMove(int x, int y) {
     // Only a box that really changed corners leaves its old place: that place, and the label,
     // are repainted from the picture; the next tick draws the box in its new corner. Repainting
     // the whole screen here would cost a full-screen paint on every move in those quarters.
-    if (MagnifierX != oldX || MagnifierY != oldY) {
-      UpdateDevice(marks_.Area());
-      marks_ = {};
-    }
+    if (MagnifierX != oldX || MagnifierY != oldY) dirty += TakeMarks();
   }
+  UpdateDevice(dirty);
 }
 
 void TFormRegion::Image1Click() {
@@ -380,13 +395,32 @@ void TFormRegion::Timer1Timer() {
                            int(std::ceil(metrics.height() * s)));
   }
   const int32_t px = pointer_.x(), py = pointer_.y();
+  if (pointerInfo_.size != MagnifierSize) pointerInfo_ = PointerInfoLayout(MagnifierSize, font());
   if (pointerKnown_ && px >= 0 && py >= 0 && px < picture_.Width() && py < picture_.Height())
-    DrawPointerInfo(next.box, px, py, ScreenColourAt(px, py), font());
+    DrawPointerInfo(next.box, px, py, ScreenColourAt(px, py), pointerInfo_);
   // Only the marks' own area is repainted, and only when they changed.
   if (next.SameAs(marks_)) return;
   const QRegion dirty = marks_.Area() + next.Area();
   marks_ = std::move(next);
   UpdateDevice(dirty);
+}
+
+QRegion TFormRegion::TakeMarks() {
+  // The marks go before their place is repainted: painted while they are still there, the place
+  // would show them again, and they would stay on the screen after they are gone from here.
+  const QRegion area = marks_.Area();
+  marks_ = {};
+  return area;
+}
+
+void TFormRegion::CopyToShown(const QRegion& device) {
+  for (const QRect& r : device.intersected(QRect(0, 0, shown_.width(), shown_.height()))) {
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+      const uint8_t* from = picture_.ScanLine(y) + 3 * r.left();
+      QRgb* to = reinterpret_cast<QRgb*>(shown_.scanLine(y)) + r.left();
+      for (int x = 0; x < r.width(); ++x, from += 3) to[x] = qRgb(from[2], from[1], from[0]);
+    }
+  }
 }
 
 void TFormRegion::RepaintFromPicture() {
@@ -395,22 +429,16 @@ void TFormRegion::RepaintFromPicture() {
   for (TRegionPane* pane : panes_) pane->update();
 }
 
-void TFormRegion::RepaintFrame(const TRect& r) {
-  if (r.Right <= r.Left || r.Bottom <= r.Top) return;
-  UpdateDevice(QRect(r.Left, r.Top, r.Width(), 1));
-  UpdateDevice(QRect(r.Left, r.Bottom - 1, r.Width(), 1));
-  UpdateDevice(QRect(r.Left, r.Top, 1, r.Height()));
-  UpdateDevice(QRect(r.Right - 1, r.Top, 1, r.Height()));
-}
-
 // Repaints the device pixels of the picture that window shows from origin.
 static void RepaintPictureArea(QWidget& window, const QRegion& device, QPoint origin) {
-  // Painted at once, piece by piece: left to the event loop, pieces far apart (the frame at one
-  // end of the screen, the magnifier at the other) would be merged into the rectangle around
-  // them, and a move would repaint and send most of the screen.
+  // Painted at once, as one region of its pieces: left to the event loop, pieces far apart (the
+  // frame at one end of the screen, the magnifier at the other) would be merged into the
+  // rectangle around them; painted piece by piece, each piece would be a paint and a flush.
   const qreal s = DeviceScale(&window);
+  QRegion units;
   for (const QRect& r : device.translated(-origin))
-    if (!r.isEmpty()) window.repaint(UnitsOf(r, s).toAlignedRect());
+    if (!r.isEmpty()) units += UnitsOf(r, s).toAlignedRect();
+  if (!units.isEmpty()) window.repaint(units);
 }
 
 void TFormRegion::UpdateDevice(const QRegion& device) {
@@ -420,23 +448,27 @@ void TFormRegion::UpdateDevice(const QRegion& device) {
 
 void TFormRegion::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  PaintPart(*this, painter, event->rect(), origin_);
+  PaintPart(*this, painter, event->region(), origin_);
 }
 
-void TFormRegion::PaintPart(QWidget& window, QPainter& painter, const QRect& area, QPoint origin) {
+void TFormRegion::PaintPart(QWidget& window, QPainter& painter, const QRegion& area,
+                            QPoint origin) {
   // The picture and the marks are in device pixels; drawn with the window's scale as their
   // pixel ratio, each of their pixels lands on one pixel of the screen, unscaled and unblurred.
   // The window shows the picture from origin on: the painter works in picture pixels.
   const qreal s = DeviceScale(&window);
   painter.translate(-UnitsOf(QRect(origin, QSize(1, 1)), s).topLeft());
-  const QRect wanted = DeviceOf(area, s).translated(origin);
-  const QRect pictureRect(0, 0, picture_.Width(), picture_.Height());
-  const QRect shown = wanted & pictureRect;
-  if (!shown.isEmpty()) DrawOneToOne(painter, RowsImage(picture_), shown, shown.topLeft(), s);
-  // Only a window larger than the frozen screen has parts the picture does not reach.
-  for (const QRect& rest : QRegion(UnitsOf(wanted, s).toAlignedRect())
-                               .subtracted(QRegion(UnitsOf(pictureRect, s).toAlignedRect())))
-    painter.fillRect(rest, palette().color(QPalette::Button));
+  // Piece by piece: the rectangle around the pieces may be most of the screen.
+  const QRect pictureRect(0, 0, shown_.width(), shown_.height());
+  for (const QRect& piece : area) {
+    const QRect wanted = DeviceOf(piece, s).translated(origin);
+    const QRect shown = wanted & pictureRect;
+    if (!shown.isEmpty()) DrawOneToOne(painter, View(shown_), shown, shown.topLeft(), s);
+    // Only a window larger than the frozen screen has parts the picture does not reach.
+    for (const QRect& rest : QRegion(UnitsOf(wanted, s).toAlignedRect())
+                                 .subtracted(QRegion(UnitsOf(pictureRect, s).toAlignedRect())))
+      painter.fillRect(rest, palette().color(QPalette::Button));
+  }
 
   // The live marks go over the picture, never into it.
   if (!marks_.shown) return;

@@ -1,4 +1,5 @@
 #pragma once
+#include <QImage>
 #include <QRegion>
 #include <QString>
 #include <QWidget>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "capture/PointerInfo.h"
 #include "platform/Graphics.h"
 #include "platform/Types.h"
 
@@ -94,7 +96,7 @@ class TFormRegion : public QWidget {
   QTimer* Timer1;
   // For the panes and the overlay itself: each shows the picture from its own origin (the
   // picture point at its top-left corner) and hands the user's input on in picture pixels.
-  void PaintPart(QWidget& window, QPainter& painter, const QRect& area, QPoint origin);
+  void PaintPart(QWidget& window, QPainter& painter, const QRegion& area, QPoint origin);
   void PointerMoved(QPoint p);
   // The picture pixel under position (in window's units) of a window showing it from origin, for
   // a pointer event of the window system's time stamp time (0: not an event's).
@@ -131,6 +133,11 @@ class TFormRegion : public QWidget {
 
   // The overlay repaints from its picture; the live marks vanish until the next tick.
   void RepaintFromPicture();
+  // The live marks leave the screen: their place, returned, is to show the picture until the
+  // next tick.
+  QRegion TakeMarks();
+  // Pixels of the picture that changed, into the image the overlay shows.
+  void CopyToShown(const QRegion& device);
   // The overlay's own coordinates are device pixels, those of its picture (DevicePixels.h);
   // this repaints device pixels.
   void UpdateDevice(const QRegion& device);
@@ -152,12 +159,13 @@ class TFormRegion : public QWidget {
   MarkInputs CurrentInputs() const;
   MarkInputs drawnInputs_;       // what marks_, while shown, was made from
   uint64_t pictureVersion_ = 0;  // counts the changes to picture_
-  void RepaintFrame(const TRect& r);
 
   // The monitor whose quarters rule the magnifier for a pointer at (x, y).
   TRect MonitorAt(int32_t x, int32_t y) const;
 
   TBitmap picture_;
+  QImage shown_;  // picture_ in the screen's format, as the windows draw it
+  TPointerInfoLayout pointerInfo_;
   std::vector<TRect> monitors_;
   QPoint origin_{0, 0};              // the picture point at the overlay's top-left corner
   std::vector<TRegionPane*> panes_;  // children of the overlay, gone with each hiding

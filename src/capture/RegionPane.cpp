@@ -34,7 +34,7 @@ void TRegionPane::ShowOnItsScreen() {
 
 void TRegionPane::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  overlay_.PaintPart(*this, painter, event->rect(), origin_);
+  overlay_.PaintPart(*this, painter, event->region(), origin_);
 }
 
 // Coming over from another monitor's window the pointer may not move again before it clicks.

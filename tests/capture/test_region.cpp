@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -14,6 +15,7 @@
 #include <QRegion>
 #include <QScreen>
 #include <QTimer>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <ostream>
@@ -521,6 +523,28 @@ TEST_F(RegionRenderTest, MovesRepaintOnlyWhatChanged) {
   EXPECT_TRUE(BoxShows(Rendered(*form), {290, 190}, frozen, 60, 55, true));
 }
 
+// A move while selecting repaints the old and the new frame and the marks' places, as pieces:
+// never the rectangle around them, which is most of the selection.
+TEST_F(RegionRenderTest, ASelectingMoveRepaintsTheFramesNotTheirInside) {
+  Show();
+  Move(100, 100);
+  Click();
+  Move(300, 250);
+  form->Timer1Timer();
+  const qreal s = form->devicePixelRatioF();
+  // The unit that holds the device pixel (x, y).
+  const auto units = [s](int x, int y) { return QPoint(int(x / s), int(y / s)); };
+  const QRegion painted = PaintedDuring(*form, [&] {
+    Move(310, 260);
+    form->Timer1Timer();
+  });
+  EXPECT_TRUE(painted.contains(units(299, 120))) << "the old right edge";
+  EXPECT_TRUE(painted.contains(units(309, 120))) << "the new right edge";
+  EXPECT_TRUE(painted.contains(units(150, 259))) << "the new bottom edge";
+  EXPECT_FALSE(painted.contains(units(150, 220))) << "inside the frame, away from the marks";
+  EXPECT_FALSE(painted.contains(units(305, 120))) << "between the two right edges";
+}
+
 // With the pointer still the timer stops after drawing the marks once, and a move starts it again.
 TEST_F(RegionRenderTest, TheTimerRestsWhileThePointerIsStill) {
   Show();
@@ -638,6 +662,69 @@ TEST_F(RegionOverlayTest, TheKeyboardAloneMarksTheRegion) {
   EXPECT_EQ(State(), TRegionState::Hidden);
   EXPECT_EQ(mainShown, 1);
   EXPECT_EQ(chosen.size(), 1u);
+}
+
+// What the window shows on the screen: its backing store as the platform holds it, not a fresh
+// rendering (which would hide whatever an earlier paint left behind).
+QImage OnScreen(QWidget& w) {
+  QApplication::processEvents();
+  return w.screen()->grabWindow(w.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// After moves by mouse and by keyboard, narrowing and widening the size label and sending the
+// box from corner to corner, the window shows the frozen screen with the current frame and
+// nothing else but the current box and label: no mark of an earlier tick is left behind.
+TEST_F(RegionRenderTest, MovesLeaveNoTrailOfEarlierMarks) {
+  Show();
+  QApplication::processEvents();
+  struct Step {
+    QPoint move;  // (-1, -1): an arrow key instead
+    int key;
+  };
+  const std::vector<Step> steps = {
+      {{200, 150}, 0},
+      {{-1, -1}, -1},  // the first corner: "0 x 0" at the corner
+      {{300, 250}, 0},
+      {{-1, -1}, Qt::Key_Left},
+      {{-1, -1}, Qt::Key_Up},  // "100 x 100", "90 x 90"
+      {{230, 160}, 0},
+      {{260, 190}, 0},  // labels of other widths in other places
+      {{40, 30}, 0},    // the box goes to the bottom-right corner
+      {{-1, -1}, Qt::Key_Right},
+      {{340, 260}, 0},  // and back to the top-left one
+      {{-1, -1}, Qt::Key_Down},
+      {{320, 240}, 0},
+  };
+  for (const Step& s : steps) {
+    if (s.key == -1)
+      Click();
+    else if (s.key)
+      SendKey(form.get(), s.key, Qt::ShiftModifier);
+    else
+      Move(s.move.x(), s.move.y());
+    form->Timer1Timer();
+  }
+  ASSERT_EQ(SelectionRect, Rect(200, 150, 320, 240));
+  const QImage image = OnScreen(*form);
+  ASSERT_GE(image.width(), 400);
+  const qreal s = form->devicePixelRatioF();
+  const QFontMetricsF metrics(form->font());
+  const QRect label(260, 195, int(std::ceil(metrics.horizontalAdvance("120 x 90") * s)),
+                    int(std::ceil(metrics.height() * s)));
+  const QRect box(MagnifierX, MagnifierY, 100, 100);
+  ASSERT_EQ(box.topLeft(), QPoint(10, 10));
+  const TBitmap framed = WithFrame(frozen, SelectionRect);
+  EXPECT_TRUE(BoxShows(image, box.topLeft(), framed, 320, 240, false));
+  int ink = 0;
+  for (int y = label.top(); y <= label.bottom(); ++y)
+    for (int x = label.left(); x <= label.right(); ++x) ink += At(image, x, y) != clWhite;
+  EXPECT_GT(ink, 0) << "the current label is shown";
+  for (int y = 0; y < 300; ++y)
+    for (int x = 0; x < 400; ++x)
+      if (!box.contains(x, y) && !label.contains(x, y) && At(image, x, y) != framed.Pixel(x, y)) {
+        ADD_FAILURE() << "pixel (" << x << ", " << y << ") shows an earlier mark";
+        return;
+      }
 }
 
 TEST(RegionPointerInfo, ColourHexIsRedGreenBlue) {
