@@ -13,6 +13,8 @@
 
 using testing_support::FormTest;
 using testing_support::PatternBitmap;
+using testing_support::PressHotKey;
+using testing_support::RunQueued;
 using testing_support::SamePixels;
 
 namespace {
@@ -146,7 +148,7 @@ TEST_F(FormTest, HotKeysRegisterInOrderAndTakenOnesAreReportedInOneBox) {
       std::string("HotKey Combination \"Ctrl + Shift + F\" is used by another program \n").size(),
       66u);
   // Ctrl+Shift+A still works.
-  FakeScreen().Press(1);
+  PressHotKey(1);
   EXPECT_EQ(FakeScreen().GrabCount, 1);
 }
 
@@ -163,7 +165,7 @@ TEST_F(FormTest, WithoutX11TheHotKeysAreReportedUnavailableOnce) {
 }
 
 TEST_F(FormTest, HotKeyDispatchByIdAndNotWhileAFileDialogIsOpen) {
-  FakeScreen().Press(0);
+  PressHotKey(0);
   EXPECT_EQ(FakeScreen().GrabCount, 1);
   EXPECT_TRUE(SamePixels(FakeScreen().Screen, Picture()));
   form->ApplicationEvents1Message(7);
@@ -173,7 +175,34 @@ TEST_F(FormTest, HotKeyDispatchByIdAndNotWhileAFileDialogIsOpen) {
     return false;
   });
   form->Open->Click();
+  RunQueued();
   EXPECT_EQ(FakeScreen().GrabCount, 1) << "hot keys do nothing while a file dialog runs";
+}
+
+// Requests from outside the window (hot keys, the session bus, the command line) that pile up
+// while the program is busy run at most one capture after the one under way, not one each.
+TEST_F(FormTest, AFloodOfCaptureRequestsRunsAtMostOneCaptureMore) {
+  // Fifty presses handled in one go, as when they queued up behind a busy event loop.
+  for (int i = 0; i < 50; ++i) FakeScreen().Press(0);
+  RunQueued();
+  EXPECT_EQ(FakeScreen().GrabCount, 1);
+  EXPECT_TRUE(form->isVisible());
+
+  // Fifty more arrive while the next capture runs and are handled once it has ended: one of them
+  // runs, the rest are dropped with it.
+  int bursts = 1;
+  FakeScreen().DuringGrab = [&] {
+    if (bursts-- <= 0) return;
+    for (int i = 0; i < 50; ++i)
+      QMetaObject::invokeMethod(
+          form.get(), [] { FakeScreen().Press(0); }, Qt::QueuedConnection);
+  };
+  PressHotKey(0);
+  EXPECT_EQ(FakeScreen().GrabCount, 3);
+  // The gate is open again afterwards.
+  PressHotKey(1);
+  EXPECT_EQ(FakeScreen().GrabCount, 4);
+  EXPECT_TRUE(form->isVisible());
 }
 
 TEST(RegionThroughTheWindow, TwoClicksGiveExactlyThatRectangleOfTheFrozenScreen) {
@@ -186,7 +215,7 @@ TEST(RegionThroughTheWindow, TwoClicksGiveExactlyThatRectangleOfTheFrozenScreen)
   EXPECT_FALSE(Form1->isVisible());
   EXPECT_TRUE(FormRegion->isVisible());
   // Another capture while the overlay is up would grab the overlay itself: it is dropped.
-  FakeScreen().Press(0);
+  PressHotKey(0);
   Form1->MenuCaptureRegion->Click();
   EXPECT_EQ(FakeScreen().GrabCount, 1);
   EXPECT_FALSE(Form1->isVisible());
@@ -209,7 +238,7 @@ TEST(RegionThroughTheWindow, TwoClicksGiveExactlyThatRectangleOfTheFrozenScreen)
   EXPECT_TRUE(SamePixels(before, Form1->ImageDraw->Picture()));
   // Once the overlay is given up, captures run again.
   const int grabs = FakeScreen().GrabCount;
-  FakeScreen().Press(0);
+  PressHotKey(0);
   EXPECT_EQ(FakeScreen().GrabCount, grabs + 1);
   DestroyApplicationForms();
   SetMessageBoxHook(nullptr);
@@ -233,7 +262,7 @@ TEST(StartUp, HotKeysPressedDuringTheStartUpBoxAreDropped) {
   EXPECT_EQ(FakeScreen().GrabCount, 0);
   EXPECT_FALSE(FormRegion->isVisible());
   // After the box the keys work.
-  FakeScreen().Press(1);
+  PressHotKey(1);
   EXPECT_EQ(FakeScreen().GrabCount, 1);
   StopProgram();
   SetMessageBoxHook(nullptr);

@@ -106,6 +106,18 @@ void TForm1::RunCapture(void (TForm1::*capture)()) {
   }
 }
 
+void TForm1::QueueCapture(int hotKeyId) {
+  if (RunState != TRunState::Ready || CaptureQueued || PlatformDialogOpen()) return;
+  CaptureQueued = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this, hotKeyId] {
+        CaptureQueued = false;
+        RunGuarded([this, hotKeyId] { ApplicationEvents1Message(hotKeyId); });
+      },
+      Qt::QueuedConnection);
+}
+
 void TForm1::EndCapture() {
   if (RunState == TRunState::Capturing) RunState = TRunState::Ready;
 }
@@ -162,8 +174,7 @@ void TForm1::ShowCapturedRegion(int32_t left, int32_t top, int32_t right, int32_
 
 void TForm1::RegisterHotKeys() {
   IScreenPlatform& platform = ScreenPlatform();
-  platform.SetHotKeyHandler(
-      [this](int id) { RunGuarded([this, id] { ApplicationEvents1Message(id); }); });
+  platform.SetHotKeyHandler([this](int id) { QueueCapture(id); });
   std::string held;
   for (const THotKeyCommand& command : kHotKeyCommands) {
     const THotKeyCombination& keys = HotKeys[size_t(command.id)];
