@@ -180,16 +180,16 @@ TEST_F(FormTest, HotKeyDispatchByIdAndNotWhileAFileDialogIsOpen) {
 }
 
 // Requests from outside the window (hot keys, the session bus, the command line) that pile up
-// while the program is busy run at most one capture after the one under way, not one each.
-TEST_F(FormTest, AFloodOfCaptureRequestsRunsAtMostOneCaptureMore) {
+// while the program is busy run one capture, not one each.
+TEST_F(FormTest, AFloodOfCaptureRequestsRunsOneCapture) {
   // Fifty presses handled in one go, as when they queued up behind a busy event loop.
   for (int i = 0; i < 50; ++i) FakeScreen().Press(0);
   RunQueued();
   EXPECT_EQ(FakeScreen().GrabCount, 1);
   EXPECT_TRUE(form->isVisible());
 
-  // Fifty more arrive while the next capture runs and are handled once it has ended: one of them
-  // runs, the rest are dropped with it.
+  // Fifty more arrive while the next capture runs and are handled once it has ended: they are
+  // dropped as if they had been seen during the capture.
   int bursts = 1;
   FakeScreen().DuringGrab = [&] {
     if (bursts-- <= 0) return;
@@ -198,10 +198,10 @@ TEST_F(FormTest, AFloodOfCaptureRequestsRunsAtMostOneCaptureMore) {
           form.get(), [] { FakeScreen().Press(0); }, Qt::QueuedConnection);
   };
   PressHotKey(0);
-  EXPECT_EQ(FakeScreen().GrabCount, 3);
+  EXPECT_EQ(FakeScreen().GrabCount, 2);
   // The gate is open again afterwards.
   PressHotKey(1);
-  EXPECT_EQ(FakeScreen().GrabCount, 4);
+  EXPECT_EQ(FakeScreen().GrabCount, 3);
   EXPECT_TRUE(form->isVisible());
 }
 

@@ -22,8 +22,10 @@ inline void RunQueued() {
   for (int round = 0; round < 4; ++round) QCoreApplication::sendPostedEvents();
 }
 
-// Presses the hot key with this id and lets the event loop run the capture it queues.
+// Presses the hot key with this id, once the event loop has caught up, and lets it run the capture
+// the press queues.
 inline void PressHotKey(int id) {
+  RunQueued();
   FakeScreen().Press(id);
   RunQueued();
 }

@@ -107,7 +107,8 @@ void TForm1::RunCapture(void (TForm1::*capture)()) {
 }
 
 void TForm1::QueueCapture(int hotKeyId) {
-  if (RunState != TRunState::Ready || CaptureQueued || PlatformDialogOpen()) return;
+  if (RunState != TRunState::Ready || CaptureQueued || CaptureJustEnded || PlatformDialogOpen())
+    return;
   CaptureQueued = true;
   QMetaObject::invokeMethod(
       this,
@@ -119,7 +120,13 @@ void TForm1::QueueCapture(int hotKeyId) {
 }
 
 void TForm1::EndCapture() {
-  if (RunState == TRunState::Capturing) RunState = TRunState::Ready;
+  if (RunState != TRunState::Capturing) return;
+  RunState = TRunState::Ready;
+  // Requests that came while the capture ran wait in the event queue, ahead of this: they are
+  // dropped as if they had been seen during the capture.
+  CaptureJustEnded = true;
+  QMetaObject::invokeMethod(
+      this, [this] { CaptureJustEnded = false; }, Qt::QueuedConnection);
 }
 
 void TForm1::RegionCancelled() {

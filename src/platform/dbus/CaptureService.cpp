@@ -5,7 +5,6 @@
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
-#include <QMetaObject>
 #include <QStringList>
 #include <algorithm>
 
@@ -59,9 +58,11 @@ class TCaptureService::TObject : public QDBusVirtualObject {
           QStringLiteral("Capture takes one of these kinds: %1").arg(Joined(Kinds))));
       return true;
     }
-    const size_t index = size_t(found - Kinds.begin());
-    Later([this, index] { OnCapture(index); });
+    // The caller has its answer before the program looks at the request. Qt hands the call to this
+    // object's thread, from the event loop, in the order the calls came: the program sees a flood
+    // of requests where it stands in its event queue.
     if (message.isReplyRequired()) bus.send(message.createReply());
+    OnCapture(size_t(found - Kinds.begin()));
     return true;
   }
 
@@ -76,16 +77,9 @@ class TCaptureService::TObject : public QDBusVirtualObject {
     }
     const std::string token =
         signature.isEmpty() ? std::string() : message.arguments()[0].toString().toStdString();
-    Later([this, token] { OnActivate(token); });
     if (message.isReplyRequired()) bus.send(message.createReply());
+    OnActivate(token);
     return true;
-  }
-
-  // The request runs from the event loop, after the caller has its answer, and not at all once
-  // this object is gone.
-  template <typename F>
-  void Later(F request) {
-    QMetaObject::invokeMethod(this, std::move(request), Qt::QueuedConnection);
   }
 
   QString Interface;

@@ -12,8 +12,8 @@
 class TCaptureService {
  public:
   // onCapture gets the index of the kind in kinds, onActivate the caller's activation token. Both
-  // run later from the event loop, never inside the bus call, and not at all once the service is
-  // gone; the program decides whether the request runs.
+  // run from the event loop in the service's thread, once the caller has its answer, and not at all
+  // once the service is gone; the program decides whether and when the request runs.
   using THandler = std::function<void(size_t kind)>;
   using TActivateHandler = std::function<void(const std::string& token)>;
   // Offers the service; null when there is no session bus. When another copy of the program holds
