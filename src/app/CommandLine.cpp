@@ -5,15 +5,17 @@
 
 namespace {
 
-const std::string kUsage = "Usage: tolvane [--capture KIND] [--help] [--version]\n";
+const std::string kUsage = "Usage: tolvane [--new-window] [--capture KIND] [--help] [--version]\n";
 
 std::string HelpText() {
   return kUsage +
          "Takes snapshots of the screen and touches them up.\n"
          "\n"
          "Options:\n"
+         "  --new-window    open a window of its own even when Tolvane runs already (without it,\n"
+         "                  a second start brings the running Tolvane to the front)\n"
          "  --capture KIND  take a capture in the running Tolvane, or start Tolvane and take it\n"
-         "                  there; KIND is one of:\n"
+         "                  there (in a window of its own with --new-window); KIND is one of:\n"
          "                    full-screen    the primary monitor\n"
          "                    active-window  the window in front\n"
          "                    region         a region marked on the frozen screen\n"
@@ -27,7 +29,7 @@ std::string HelpText() {
 
 TCommandLine Error(const std::string& sentence) {
   return {
-      TCommandLine::TAction::Error, -1,
+      TCommandLine::TAction::Error, -1, false,
       "tolvane: " + sentence + "\n" + kUsage + "A capture kind is " + CaptureKindList() + ".\n"};
 }
 
@@ -39,9 +41,13 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     if (argument == "-h" || argument == "--help")
-      return {TCommandLine::TAction::Help, -1, HelpText()};
+      return {TCommandLine::TAction::Help, -1, false, HelpText()};
     if (argument == "--version")
-      return {TCommandLine::TAction::Version, -1, "Tolvane " TOLVANE_VERSION "\n"};
+      return {TCommandLine::TAction::Version, -1, false, "Tolvane " TOLVANE_VERSION "\n"};
+    if (argument == "--new-window") {
+      line.NewWindow = true;
+      continue;
+    }
     std::string kind;
     if (argument == option) {
       if (i + 1 == arguments.size()) return Error(option + " needs a capture kind");

@@ -1,18 +1,19 @@
 #pragma once
-// The program's command line: tolvane [--capture KIND] [--help] [--version]. Read before anything
-// opens a display, so that help, the version and mistakes need none.
+// The program's command line: tolvane [--new-window] [--capture KIND] [--help] [--version]. Read
+// before anything opens a display, so that help, the version and mistakes need none.
 #include <string>
 #include <vector>
 
 struct TCommandLine {
   enum class TAction {
-    Run,      // start (or reach the running copy, with Capture)
+    Run,      // start, or reach the running copy (bring it to the front, or take Capture there)
     Help,     // print Text on standard output, exit 0
     Version,  // the same
     Error     // print Text on standard error, exit 2
   };
   TAction Action = TAction::Run;
-  int Capture = -1;  // the hot key id of --capture's kind (CaptureKinds.h); -1 for none
+  int Capture = -1;        // the hot key id of --capture's kind (CaptureKinds.h); -1 for none
+  bool NewWindow = false;  // --new-window: start a copy of its own even when one runs
   std::string Text;
 };
 

@@ -45,12 +45,9 @@ void StartProgram(QObject* closeWatcher, int capture) {
   if (closeWatcher) Form1->installEventFilter(closeWatcher);
   Form1->show();
   Form1->FormReady();
-  // The command line's capture waits for Ready (after any start-up box), then goes the hot key's
-  // way from the event loop.
-  if (capture >= 0)
-    QMetaObject::invokeMethod(
-        Form1, [capture] { RunGuarded([capture] { Form1->ApplicationEvents1Message(capture); }); },
-        Qt::QueuedConnection);
+  // The command line's capture goes the hot key's way, once the program is Ready (after any
+  // start-up box).
+  if (capture >= 0) Form1->QueueCapture(capture);
 }
 
 void StopProgram() {

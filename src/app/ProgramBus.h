@@ -1,7 +1,8 @@
 #pragma once
 // The program on the session bus, under its desktop id (org.example.Tolvane, object
 // /org/example/Tolvane): Capture(s kind) takes one of the capture kinds and queues it through
-// the path a hot key takes, so the same gate decides whether it runs.
+// the path a hot key takes, so the same gate decides whether it runs; Activate(s token) brings
+// the program's window to the front.
 #include <string>
 
 #include "platform/dbus/CaptureRequest.h"
@@ -13,3 +14,7 @@ void WithdrawProgramBus();
 
 // For "tolvane --capture": asks the running copy to take the capture with hot key id captureId.
 TCaptureRequestResult RequestCaptureFromRunningProgram(int captureId, std::string& problem);
+
+// For a second plain "tolvane": asks the running copy to bring its window to the front, with this
+// start's activation token (XDG_ACTIVATION_TOKEN) where the desktop gave one.
+TCaptureRequestResult AskRunningProgramToComeToFront(std::string& problem);

@@ -77,6 +77,14 @@ class TForm1 : public QMainWindow {
   TRunState RunState = TRunState::Starting;
   // Runs a capture command if the program is Ready; it stays Capturing until EndCapture.
   void RunCapture(void (TForm1::*capture)());
+  // The way in for captures asked for from outside the window (a hot key, the session bus, the
+  // command line): the capture of hot key id runs from the event loop. Asked for while one is
+  // queued or runs (or while the program may not capture), it is dropped, so that a flood of
+  // requests runs one capture, not one each.
+  void QueueCapture(int hotKeyId);
+  bool CaptureQueued = false;
+  // From EndCapture until the event loop has handled what arrived during the capture.
+  bool CaptureJustEnded = false;
   void EndCapture();
   // The overlay was given up with Escape: the main window comes back as it was.
   void RegionCancelled();

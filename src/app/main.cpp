@@ -69,15 +69,21 @@ int main(int argc, char** argv) {
   FormatSettings.DecimalSeparator = QLocale::system().decimalPoint().at(0).toLatin1();
   if (FormatSettings.DecimalSeparator == 0) FormatSettings.DecimalSeparator = '.';
 
-  // A capture asked for on the command line goes to the copy that runs, if one does; otherwise
-  // this process becomes the program and takes it once it is ready.
-  if (line.Capture >= 0) {
+  // A second start goes to the copy that runs, if one does: it takes the capture asked for, or
+  // comes to the front. Otherwise (or with --new-window) this process becomes the program, and
+  // takes the capture once it is ready.
+  if (!line.NewWindow) {
     std::string problem;
-    switch (RequestCaptureFromRunningProgram(line.Capture, problem)) {
+    const bool capture = line.Capture >= 0;
+    switch (capture ? RequestCaptureFromRunningProgram(line.Capture, problem)
+                    : AskRunningProgramToComeToFront(problem)) {
       case TCaptureRequestResult::Delivered:
         return 0;
       case TCaptureRequestResult::Failed:
-        std::fprintf(stderr, "Tolvane is running but did not take the capture (%s).\n",
+        std::fprintf(stderr,
+                     capture ? "Tolvane is running but did not take the capture (%s).\n"
+                             : "Tolvane is running but did not come to the front (%s); "
+                               "\"tolvane --new-window\" opens a window of its own.\n",
                      problem.c_str());
         return 1;
       case TCaptureRequestResult::NoProgram:

@@ -15,6 +15,8 @@
 
 using testing_support::FormTest;
 using testing_support::PatternBitmap;
+using testing_support::PressHotKey;
+using testing_support::RunQueued;
 using testing_support::SamePixels;
 
 namespace {
@@ -247,7 +249,7 @@ TEST_F(FormTest, HotKeysRegisterInOrderAndTakenOnesAreReportedInOneBox) {
       std::string("HotKey Combination \"Ctrl + Shift + F\" is used by another program \n").size(),
       66u);
   // Ctrl+Shift+A still works.
-  FakeScreen().Press(1);
+  PressHotKey(1);
   EXPECT_EQ(FakeScreen().GrabCount, 1);
 }
 
@@ -264,7 +266,7 @@ TEST_F(FormTest, WithoutX11TheHotKeysAreReportedUnavailableOnce) {
 }
 
 TEST_F(FormTest, HotKeyDispatchByIdAndNotWhileAFileDialogIsOpen) {
-  FakeScreen().Press(0);
+  PressHotKey(0);
   EXPECT_EQ(FakeScreen().GrabCount, 1);
   EXPECT_TRUE(SamePixels(FakeScreen().Screen, Picture()));
   form->ApplicationEvents1Message(7);
@@ -274,7 +276,34 @@ TEST_F(FormTest, HotKeyDispatchByIdAndNotWhileAFileDialogIsOpen) {
     return false;
   });
   form->Open->Click();
+  RunQueued();
   EXPECT_EQ(FakeScreen().GrabCount, 1) << "hot keys do nothing while a file dialog runs";
+}
+
+// Requests from outside the window (hot keys, the session bus, the command line) that pile up
+// while the program is busy run one capture, not one each.
+TEST_F(FormTest, AFloodOfCaptureRequestsRunsOneCapture) {
+  // Fifty presses handled in one go, as when they queued up behind a busy event loop.
+  for (int i = 0; i < 50; ++i) FakeScreen().Press(0);
+  RunQueued();
+  EXPECT_EQ(FakeScreen().GrabCount, 1);
+  EXPECT_TRUE(form->isVisible());
+
+  // Fifty more arrive while the next capture runs and are handled once it has ended: they are
+  // dropped as if they had been seen during the capture.
+  int bursts = 1;
+  FakeScreen().DuringGrab = [&] {
+    if (bursts-- <= 0) return;
+    for (int i = 0; i < 50; ++i)
+      QMetaObject::invokeMethod(
+          form.get(), [] { FakeScreen().Press(0); }, Qt::QueuedConnection);
+  };
+  PressHotKey(0);
+  EXPECT_EQ(FakeScreen().GrabCount, 2);
+  // The gate is open again afterwards.
+  PressHotKey(1);
+  EXPECT_EQ(FakeScreen().GrabCount, 3);
+  EXPECT_TRUE(form->isVisible());
 }
 
 TEST(RegionThroughTheWindow, TwoClicksGiveExactlyThatRectangleOfTheFrozenScreen) {
@@ -287,7 +316,7 @@ TEST(RegionThroughTheWindow, TwoClicksGiveExactlyThatRectangleOfTheFrozenScreen)
   EXPECT_FALSE(Form1->isVisible());
   EXPECT_TRUE(FormRegion->isVisible());
   // Another capture while the overlay is up would grab the overlay itself: it is dropped.
-  FakeScreen().Press(0);
+  PressHotKey(0);
   Form1->MenuCaptureRegion->Click();
   EXPECT_EQ(FakeScreen().GrabCount, 1);
   EXPECT_FALSE(Form1->isVisible());
@@ -310,7 +339,7 @@ TEST(RegionThroughTheWindow, TwoClicksGiveExactlyThatRectangleOfTheFrozenScreen)
   EXPECT_TRUE(SamePixels(before, Form1->ImageDraw->Picture()));
   // Once the overlay is given up, captures run again.
   const int grabs = FakeScreen().GrabCount;
-  FakeScreen().Press(0);
+  PressHotKey(0);
   EXPECT_EQ(FakeScreen().GrabCount, grabs + 1);
   DestroyApplicationForms();
   SetMessageBoxHook(nullptr);
@@ -334,7 +363,7 @@ TEST(StartUp, HotKeysPressedDuringTheStartUpBoxAreDropped) {
   EXPECT_EQ(FakeScreen().GrabCount, 0);
   EXPECT_FALSE(FormRegion->isVisible());
   // After the box the keys work.
-  FakeScreen().Press(1);
+  PressHotKey(1);
   EXPECT_EQ(FakeScreen().GrabCount, 1);
   StopProgram();
   SetMessageBoxHook(nullptr);

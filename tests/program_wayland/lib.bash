@@ -153,15 +153,20 @@ _clipboard_holds() { [ "$(wl-paste -n 2>/dev/null)" = "$1" ]; }
 
 # Starts the test suite's stand-in desktop portal (tests/support/stand_in_portal.cpp) on a session
 # bus of its own, which the program started after this uses; its arguments go to the stand-in.
-# It logs to $work/portal.log.
+# It logs to $work/portal.log; sets portal_pid.
 start_stand_in_portal() {
   dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$work/bus.address" 4>"$work/bus.pid" ||
     fail "cannot start a session bus for the stand-in portal"
   helper_pids+=("$(cat "$work/bus.pid")")
   DBUS_SESSION_BUS_ADDRESS=$(cat "$work/bus.address")
   export DBUS_SESSION_BUS_ADDRESS
+  restart_stand_in_portal "$@"
+}
+# Starts the stand-in portal (again) on the bus start_stand_in_portal made.
+restart_stand_in_portal() {
   "$stand_in_portal" "$@" >"$work/portal.log" 2>&1 &
-  helper_pids+=($!)
+  portal_pid=$!
+  helper_pids+=("$portal_pid")
   poll grep -qx ready "$work/portal.log" || fail "the stand-in portal did not start: $(cat "$work/portal.log")"
 }
 

@@ -17,6 +17,19 @@
 
 namespace testing_support {
 
+// Runs what the window queued for the event loop (a capture asked for from outside the window).
+inline void RunQueued() {
+  for (int round = 0; round < 4; ++round) QCoreApplication::sendPostedEvents();
+}
+
+// Presses the hot key with this id, once the event loop has caught up, and lets it run the capture
+// the press queues.
+inline void PressHotKey(int id) {
+  RunQueued();
+  FakeScreen().Press(id);
+  RunQueued();
+}
+
 struct RecordedBox {
   TMessageKind kind;
   std::string caption;

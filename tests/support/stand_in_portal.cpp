@@ -6,7 +6,8 @@
 //   ready | session PATH | bound ID<TAB>TRIGGER<TAB>DESCRIPTION | closed PATH |
 //   activated ID in PATH | screenshot | screenshot interactive
 // With --picked "X,Y WxH", an interactive screenshot is that rectangle of the screen, as if the
-// user had picked a window there.
+// user had picked a window there. With --hold, a screenshot's request is taken (its object handed
+// back) but never answered, as by a portal stuck half-way; the line is "screenshot held".
 // The test presses a shortcut with
 //   dbus-send --session --dest=org.freedesktop.portal.Desktop /org/freedesktop/portal/desktop
 //     org.example.TolvaneTest.Activate string:ID
@@ -35,7 +36,8 @@ void Say(const QString& line) {
 
 class StandInPortal : public QDBusVirtualObject {
  public:
-  StandInPortal(QDBusConnection bus, QString picked) : bus_(bus), picked_(std::move(picked)) {}
+  StandInPortal(QDBusConnection bus, QString picked, bool hold)
+      : bus_(bus), picked_(std::move(picked)), hold_(hold) {}
   QString introspect(const QString&) const override { return {}; }
 
   bool handleMessage(const QDBusMessage& call, const QDBusConnection&) override {
@@ -88,6 +90,12 @@ class StandInPortal : public QDBusVirtualObject {
     if (interface == kScreenshot && member == "Screenshot") {
       const QVariantMap options = qdbus_cast<QVariantMap>(args.value(1));
       const bool interactive = options.value("interactive").toBool();
+      if (hold_) {
+        Say("screenshot held");
+        const QString request =
+            ObjectPath(call, "request", options.value("handle_token").toString());
+        return Reply(call, {QVariant::fromValue(QDBusObjectPath(request))});
+      }
       Say(interactive ? "screenshot interactive" : "screenshot");
       const QString file = QString("%1/stand-in-%2.png").arg(QDir::tempPath()).arg(++shots_);
       QStringList grim{file};
@@ -130,6 +138,7 @@ class StandInPortal : public QDBusVirtualObject {
 
   QDBusConnection bus_;
   QString picked_;
+  bool hold_;
   QString session_;
   int shots_ = 0;
 };
@@ -142,7 +151,7 @@ int main(int argc, char** argv) {
   // --picked "X,Y WxH": the rectangle the user picks when a screenshot lets the user choose.
   const QStringList options = app.arguments();
   const qsizetype at = options.indexOf("--picked");
-  StandInPortal portal(bus, at > 0 ? options.value(at + 1) : QString());
+  StandInPortal portal(bus, at > 0 ? options.value(at + 1) : QString(), options.contains("--hold"));
   if (!bus.registerVirtualObject(kPath, &portal, QDBusConnection::SubPath) ||
       !bus.registerService("org.freedesktop.portal.Desktop")) {
     std::fprintf(stderr, "stand-in portal: cannot take the portal's name on the session bus\n");

@@ -167,8 +167,27 @@ void TForm1::RunCapture(void (TForm1::*capture)()) {
   }
 }
 
+void TForm1::QueueCapture(int hotKeyId) {
+  if (RunState != TRunState::Ready || CaptureQueued || CaptureJustEnded || PlatformDialogOpen())
+    return;
+  CaptureQueued = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this, hotKeyId] {
+        CaptureQueued = false;
+        RunGuarded([this, hotKeyId] { ApplicationEvents1Message(hotKeyId); });
+      },
+      Qt::QueuedConnection);
+}
+
 void TForm1::EndCapture() {
-  if (RunState == TRunState::Capturing) RunState = TRunState::Ready;
+  if (RunState != TRunState::Capturing) return;
+  RunState = TRunState::Ready;
+  // Requests that came while the capture ran wait in the event queue, ahead of this: they are
+  // dropped as if they had been seen during the capture.
+  CaptureJustEnded = true;
+  QMetaObject::invokeMethod(
+      this, [this] { CaptureJustEnded = false; }, Qt::QueuedConnection);
 }
 
 void TForm1::RegionCancelled() {
@@ -223,8 +242,7 @@ void TForm1::ShowCapturedRegion(int32_t left, int32_t top, int32_t right, int32_
 
 void TForm1::RegisterHotKeys() {
   IScreenPlatform& platform = ScreenPlatform();
-  platform.SetHotKeyHandler(
-      [this](int id) { RunGuarded([this, id] { ApplicationEvents1Message(id); }); });
+  platform.SetHotKeyHandler([this](int id) { QueueCapture(id); });
   std::string held;
   for (const THotKeyCommand& command : kHotKeyCommands) {
     const THotKeyCombination& keys = HotKeys[size_t(command.id)];

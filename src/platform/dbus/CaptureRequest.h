@@ -1,5 +1,6 @@
 #pragma once
-// The other end of TCaptureService: asks the copy of the program that runs to take a capture.
+// The other end of TCaptureService: asks the copy of the program that runs to take a capture, or
+// to come to the front.
 #include <string>
 
 #include "platform/dbus/BusAddress.h"
@@ -12,3 +13,9 @@ enum class TCaptureRequestResult {
 
 TCaptureRequestResult RequestCapture(const TBusAddress& address, const std::string& kind,
                                      std::string& problem);
+
+// Activate(s token): the running copy brings its window to the front. token is the desktop's
+// activation token of this start (XDG_ACTIVATION_TOKEN), which lets a Wayland compositor give the
+// running window the focus; empty when there is none.
+TCaptureRequestResult RequestActivation(const TBusAddress& address, const std::string& token,
+                                        std::string& problem);

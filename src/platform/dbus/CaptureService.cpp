@@ -5,7 +5,6 @@
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
-#include <QMetaObject>
 #include <QStringList>
 #include <algorithm>
 
@@ -20,18 +19,22 @@ QString Joined(const std::vector<std::string>& kinds) {
 }  // namespace
 
 // The object on the bus. It answers every call itself, so that a caller always hears why a call
-// was refused; an accepted kind is queued on this object, which the service deletes first.
+// was refused; an accepted request goes to the program once the answer is sent.
 class TCaptureService::TObject : public QDBusVirtualObject {
  public:
-  TObject(const TBusAddress& address, std::vector<std::string> kinds, THandler onCapture)
+  TObject(const TBusAddress& address, std::vector<std::string> kinds, THandler onCapture,
+          TActivateHandler onActivate)
       : Interface(QString::fromStdString(address.Interface)),
         Kinds(std::move(kinds)),
-        OnCapture(std::move(onCapture)) {}
+        OnCapture(std::move(onCapture)),
+        OnActivate(std::move(onActivate)) {}
 
   QString introspect(const QString&) const override {
     return QStringLiteral(
                "<interface name=\"%1\"><method name=\"Capture\">"
-               "<arg name=\"kind\" type=\"s\" direction=\"in\"/></method></interface>")
+               "<arg name=\"kind\" type=\"s\" direction=\"in\"/></method>"
+               "<method name=\"Activate\">"
+               "<arg name=\"token\" type=\"s\" direction=\"in\"/></method></interface>")
         .arg(Interface);
   }
 
@@ -40,6 +43,7 @@ class TCaptureService::TObject : public QDBusVirtualObject {
     // Introspection and the bus's standard interfaces stay with Qt.
     if (!message.interface().isEmpty() && message.interface() != Interface) return false;
     QDBusConnection bus(connection);
+    if (message.member() == QLatin1String("Activate")) return Activate(message, bus);
     if (message.member() != QLatin1String("Capture")) {
       bus.send(message.createErrorReply(QDBusError::UnknownMethod,
                                         QStringLiteral("No method %1").arg(message.member())));
@@ -54,30 +58,47 @@ class TCaptureService::TObject : public QDBusVirtualObject {
           QStringLiteral("Capture takes one of these kinds: %1").arg(Joined(Kinds))));
       return true;
     }
-    // The capture runs from the event loop, after the caller has its answer.
-    const size_t index = size_t(found - Kinds.begin());
-    QMetaObject::invokeMethod(
-        this, [this, index] { OnCapture(index); }, Qt::QueuedConnection);
-    if (!message.isReplyRequired()) return true;
-    bus.send(message.createReply());
+    // The caller has its answer before the program looks at the request. Qt hands the call to this
+    // object's thread, from the event loop, in the order the calls came: the program sees a flood
+    // of requests where it stands in its event queue.
+    if (message.isReplyRequired()) bus.send(message.createReply());
+    OnCapture(size_t(found - Kinds.begin()));
     return true;
   }
 
  private:
+  bool Activate(const QDBusMessage& message, QDBusConnection& bus) {
+    const QString signature = message.signature();
+    if (!signature.isEmpty() && signature != QLatin1String("s")) {
+      bus.send(message.createErrorReply(
+          QDBusError::InvalidArgs,
+          QStringLiteral("Activate takes the activation token (a string), or nothing")));
+      return true;
+    }
+    const std::string token =
+        signature.isEmpty() ? std::string() : message.arguments()[0].toString().toStdString();
+    if (message.isReplyRequired()) bus.send(message.createReply());
+    OnActivate(token);
+    return true;
+  }
+
   QString Interface;
   std::vector<std::string> Kinds;
   THandler OnCapture;
+  TActivateHandler OnActivate;
 };
 
 TCaptureService::TCaptureService(const TBusAddress& address) : Address(address) {}
 
 std::unique_ptr<TCaptureService> TCaptureService::Offer(const TBusAddress& address,
                                                         std::vector<std::string> kinds,
-                                                        THandler onCapture) {
+                                                        THandler onCapture,
+                                                        TActivateHandler onActivate) {
   QDBusConnection bus = QDBusConnection::sessionBus();
   if (!bus.isConnected() || !bus.interface()) return nullptr;
   std::unique_ptr<TCaptureService> service(new TCaptureService(address));
-  service->Object = std::make_unique<TObject>(address, std::move(kinds), std::move(onCapture));
+  service->Object = std::make_unique<TObject>(address, std::move(kinds), std::move(onCapture),
+                                              std::move(onActivate));
   // The object is there before the name, so that the first call after the name finds it.
   if (!bus.registerVirtualObject(QString::fromStdString(address.Path), service->Object.get()))
     return nullptr;

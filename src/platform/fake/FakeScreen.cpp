@@ -44,6 +44,7 @@ std::vector<TRect> FakeScreenPlatform::MonitorRects() {
 void FakeScreenPlatform::GrabScreenRect(TBitmap& target, const TRect& screenRect,
                                         const TRect& targetRect) {
   ++GrabCount;
+  if (DuringGrab) DuringGrab();
   // Off-screen parts come out black, as on the real screen.
   FillRect(target, targetRect, clBlack);
   const TRect p = PrimaryOf(*this);
@@ -123,6 +124,7 @@ void FakeScreenPlatform::Reset() {
   PicksWindow = PickRefused = PerMonitor = false;
   Picked = TBitmap();
   GrabCount = SyncCount = 0;
+  DuringGrab = nullptr;
   PointerWindow = 0;
   PlacedAt = {};
   PointerAt = {-1, -1};

@@ -18,6 +18,8 @@ class FakeScreenPlatform : public IScreenPlatform {
   uintptr_t PointerWindow = 0;
   TPoint PointerAt{-1, -1};
   int GrabCount = 0;
+  // Called inside each grab, as things that happen while a capture runs.
+  std::function<void()> DuringGrab;
   int SyncCount = 0;
 
   // The desktop is Screen; the primary screen is its part Primary (the whole of it when empty).

@@ -2,10 +2,11 @@
 
 #include <unistd.h>
 
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QMetaObject>
 #include <QScreen>
-#include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -20,7 +21,8 @@
 
 namespace {
 
-// Long enough for a portal started on demand on a busy machine; an answer never comes later.
+// The portal's picture after it has taken the request: long enough for a busy machine. The wait
+// keeps the event loop running.
 constexpr int kPortalTimeoutMs = 30000;
 // The user picking a window takes as long as the user likes: the picker stays the desktop's.
 constexpr int kPickTimeoutMs = 60 * 60 * 1000;
@@ -50,6 +52,13 @@ std::vector<TRect> Screens() {
   return rects;
 }
 
+// Lets the event loop run for ms: the program keeps answering while it waits for the compositor.
+void Pause(int ms) {
+  QEventLoop loop;
+  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
 // sway's IPC socket; null where the compositor has none.
 const char* SwaySocket() {
   return std::getenv("SWAYSOCK");
@@ -68,10 +77,10 @@ void WaitUntilOurWindowsAreGone() {
       // The tree is sway's next layout. sway shows it once every window it involves has drawn
       // itself anew, or after its transaction timeout (200 ms); until then the old pictures stay,
       // ours among them. One of those windows may be ours, busy here: wait the timeout out.
-      QThread::msleep(kSwayTransactionTimeoutMs);
+      Pause(kSwayTransactionTimeoutMs);
       return;
     }
-    QThread::msleep(10);
+    Pause(10);
     if (qGuiApp) QGuiApplication::sync();
   }
 }
