@@ -12,3 +12,5 @@ TOLVANE_MESSAGE(InvalidBitmap, "Bitmap image is not valid")
 TOLVANE_MESSAGE(InvalidPng, "PNG image is not valid")
 TOLVANE_MESSAGE(InvalidPngBecause, "PNG image is not valid (%1)")
 TOLVANE_MESSAGE(InvalidGraphicFormat, "Invalid graphic format")
+// Damaged picture files
+TOLVANE_MESSAGE(PictureEndsEarly, "The picture data ends early: the file is damaged or incomplete")
