@@ -231,6 +231,50 @@ void Libpng(benchmark::State& state, const TBitmap* picture, int filters, int le
   state.counters["bytes"] = double(bytes);
 }
 
+// A compression bomb as a user may meet one: a 10 x 10 file of about 10 MB whose image data
+// inflates to 10 GB of zeros (1 MB blocks of compressed zeros, repeated). Reading it costs what
+// the file costs, not what its data inflates to.
+std::string ZeroBombPng(int megabytes) {
+  auto chunk = [](const char* type, const std::string& data) {
+    std::string c(4, '\0');
+    for (int i = 0; i < 4; ++i) c[size_t(i)] = char(data.size() >> (24 - 8 * i));
+    c += std::string(type, 4) + data;
+    const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(c.data() + 4), uInt(c.size() - 4));
+    for (int i = 0; i < 4; ++i) c += char(crc >> (24 - 8 * i));
+    return c;
+  };
+  z_stream z{};
+  deflateInit(&z, 9);
+  std::vector<Bytef> zeros(1 << 20, 0), out(1 << 16);
+  std::string blocks[2];
+  for (std::string& block : blocks) {
+    z.next_in = zeros.data();
+    z.avail_in = uInt(zeros.size());
+    z.next_out = out.data();
+    z.avail_out = uInt(out.size());
+    deflate(&z, Z_SYNC_FLUSH);
+    block.assign(reinterpret_cast<const char*>(out.data()), out.size() - z.avail_out);
+  }
+  deflateEnd(&z);
+  std::string stream = blocks[0];
+  for (int i = 1; i < megabytes; ++i) stream += blocks[1];
+  const std::string header("\0\0\0\x0A\0\0\0\x0A\x08\x02\0\0\0", 13);
+  std::string file = std::string("\x89PNG\r\n\x1A\n", 8) + chunk("IHDR", header);
+  for (size_t at = 0; at < stream.size(); at += 65536)
+    file += chunk("IDAT", stream.substr(at, 65536));
+  return file + chunk("IEND", "");
+}
+
+void ReadZeroBomb(benchmark::State& state) {
+  static const std::string file = ZeroBombPng(10000);
+  for (auto _ : state) {
+    TBitmap picture;
+    LoadPngFromMemory(reinterpret_cast<const uint8_t*>(file.data()), file.size(), picture);
+    benchmark::DoNotOptimize(picture.Bits());
+  }
+  state.counters["bytes"] = double(file.size());
+}
+
 void RegisterAll() {
   const std::pair<const char*, const TBitmap*> pictures[] = {{"screen", &Screen()},
                                                              {"photo", &Photo()}};
@@ -240,6 +284,7 @@ void RegisterAll() {
         ->UseRealTime()
         ->MinTime(0.3);
   };
+  add("PngDecode_ZeroBomb_10GB", ReadZeroBomb);
   for (auto [label, picture] : pictures) {
     const std::string at = std::string("/") + label;
     add("PngEncode_Ours" + at, [p = picture](benchmark::State& s) { Ours(s, p, {}); });

@@ -16,7 +16,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!fuzz::ReadBothWays(
           data, size, "input.bmp", LoadBmpFromMemory,
           [](const std::string& path, TBitmap& out) { LoadBmpFromFile(path, out); },
-          [](const std::string& e) { return e == kInvalidBitmapMessage; }, picture))
+          [](const std::string& e) {
+            return e == kInvalidBitmapMessage || e == kPictureEndsEarlyMessage;
+          },
+          picture))
     return 0;
 
   // Decoding into a picture of the same size reuses its memory: no old pixel may survive.

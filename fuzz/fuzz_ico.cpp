@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     image = LoadIcoFromMemory(data, size, out);
   } catch (const EInvalidGraphic& e) {
-    FUZZ_CHECK(e.Message() == kInvalidBitmapMessage);
+    FUZZ_CHECK(e.Message() == kInvalidBitmapMessage || e.Message() == kPictureEndsEarlyMessage);
     FUZZ_CHECK(fuzz::SamePicture(out, untouched));
     return 0;
   }

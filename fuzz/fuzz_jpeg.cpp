@@ -16,8 +16,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Scribble(first, 3, 2);
   try {
     LoadJpegFromMemory(data, size, first);
-  } catch (const EJPEG& e) {
-    FUZZ_CHECK(e.Code() > 0);
+  } catch (const Exception& e) {
+    // libjpeg's error, or the data ending before the picture does.
+    const auto* jpeg = dynamic_cast<const EJPEG*>(&e);
+    FUZZ_CHECK(jpeg ? jpeg->Code() > 0 : e.Message() == kPictureEndsEarlyMessage);
     TBitmap untouched;
     fuzz::Scribble(untouched, 3, 2);
     FUZZ_CHECK(fuzz::SamePicture(first, untouched));

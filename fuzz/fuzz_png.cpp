@@ -20,7 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!fuzz::ReadBothWays(
           data, size, "input.png", fromMemory,
           [](const std::string& path, TBitmap& out) { LoadPngFromFile(path, out); },
-          [](const std::string& e) { return e.rfind(kInvalidPngMessage, 0) == 0; }, picture))
+          [](const std::string& e) {
+            return e.rfind(kInvalidPngMessage, 0) == 0 || e == kPictureEndsEarlyMessage;
+          },
+          picture))
     return 0;
 
   fuzz::CheckRoundTrip(

@@ -128,8 +128,8 @@ class FilePixels : public dib::PixelSource {
 void LoadBmpFromMemory(const uint8_t* data, size_t size, TBitmap& out) {
   dib::DibPlan plan = ParseBmp(data, size);
   RequirePictureMemory(plan.width, plan.height);
-  // Once the headers pass, decoding cannot fail, so out is decoded into in place: its memory
-  // is reused rather than a fresh picture faulted in.
+  // Once the headers pass, decoding fails only before out changes, so out is decoded into in
+  // place: its memory is reused rather than a fresh picture faulted in.
   dib::MemoryPixels pixels(data + plan.pixelPos, size_t(plan.pixelBytes));
   dib::DecodeDibPixels(plan, pixels, out);
 }

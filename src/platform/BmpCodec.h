@@ -8,7 +8,8 @@
 #include "platform/MemoryBudget.h"
 
 // Decodes a BMP file held in memory into a 24-bit picture (pf24bit). Raises
-// EInvalidGraphic(kInvalidBitmapMessage) when the data is not a bitmap this reader accepts, and
+// EInvalidGraphic(kInvalidBitmapMessage) when the data is not a bitmap this reader accepts,
+// EInvalidGraphic(kPictureEndsEarlyMessage) when it ends before the picture does, and
 // RequirePictureMemory's EOutOfResources, before allocating, when the picture's working copies do
 // not fit in the memory budget; out is replaced only when decoding succeeds.
 void LoadBmpFromMemory(const uint8_t* data, size_t size, TBitmap& out);

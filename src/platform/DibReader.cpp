@@ -23,6 +23,10 @@ constexpr size_t kChunkBytes = 256 * 1024;
   throw EInvalidGraphic(Msg::InvalidBitmap, {});
 }
 
+[[noreturn]] void EndsEarly() {
+  throw EInvalidGraphic(Msg::PictureEndsEarly, {});
+}
+
 using Palette = uint8_t[256][3];
 
 uint8_t* OutputRow(TBitmap& bitmap, const DibPlan& plan, int64_t fileRow) {
@@ -73,7 +77,8 @@ int64_t RowsPerChunk(const DibPlan& plan) {
   return int64_t(std::max<uint64_t>(1, kChunkBytes / plan.stride));
 }
 
-// Every output row is written whole: decoded pixels, then black for whatever the data lacks.
+// Every output row is written whole: decoded pixels, then black for whatever the data lacks (only a
+// file that shrinks while it is read lacks any: ParseDib refuses one that is cut short).
 void DecodeRows(const DibPlan& plan, PixelSource& pixels, TBitmap& bitmap, uint8_t* alpha) {
   const int64_t w = plan.width, h = plan.height;
   const uint64_t stride = plan.stride;
@@ -107,21 +112,24 @@ void DecodeRows(const DibPlan& plan, PixelSource& pixels, TBitmap& bitmap, uint8
 }
 
 // RLE4 and RLE8. Every step consumes input and every write is bounded by the picture, so damaged
-// data can neither run away nor write outside; pixels it never reaches stay black.
-void DecodeRle(const uint8_t* p, const uint8_t* end, const DibPlan& plan, TBitmap& bitmap) {
+// data can neither run away nor write outside; pixels it never reaches stay black. Without a
+// bitmap, only walks the data. True when the data ends before its end-of-bitmap code while rows
+// are still to come: the file is cut short.
+bool DecodeRle(const uint8_t* p, const uint8_t* end, const DibPlan& plan, TBitmap* bitmap) {
   const bool four = plan.bitCount == 4;
   const int64_t w = plan.width, h = plan.height;
   int64_t x = 0, y = 0;
-  uint8_t* row = OutputRow(bitmap, plan, 0);
+  uint8_t* row = bitmap ? OutputRow(*bitmap, plan, 0) : nullptr;
   auto put = [&](unsigned index) {
-    if (x < w) std::memcpy(row + 3 * x, plan.palette[index], 3);
+    if (row && x < w) std::memcpy(row + 3 * x, plan.palette[index], 3);
     ++x;
   };
   auto moveTo = [&](int64_t newY) {
     y = newY;
-    if (y < h) row = OutputRow(bitmap, plan, y);
+    if (bitmap && y < h) row = OutputRow(*bitmap, plan, y);
   };
-  while (y < h && end - p >= 2) {
+  while (y < h) {
+    if (end - p < 2) return true;
     unsigned count = p[0], code = p[1];
     p += 2;
     if (count > 0) {
@@ -130,9 +138,9 @@ void DecodeRle(const uint8_t* p, const uint8_t* end, const DibPlan& plan, TBitma
       x = 0;
       moveTo(y + 1);
     } else if (code == 1) {
-      break;
+      return false;
     } else if (code == 2) {
-      if (end - p < 2) break;
+      if (end - p < 2) return true;
       x += p[0];
       moveTo(y + p[1]);
       p += 2;
@@ -140,6 +148,7 @@ void DecodeRle(const uint8_t* p, const uint8_t* end, const DibPlan& plan, TBitma
       // Absolute run of `code` pixels, padded to an even number of bytes.
       size_t dataBytes = four ? (code + 1) / 2 : code;
       size_t available = std::min<size_t>(dataBytes, size_t(end - p));
+      if (available < dataBytes) return true;
       for (unsigned i = 0; i < code; ++i) {
         size_t at = four ? i / 2 : i;
         if (at >= available) break;
@@ -148,6 +157,7 @@ void DecodeRle(const uint8_t* p, const uint8_t* end, const DibPlan& plan, TBitma
       p += std::min<size_t>((dataBytes + 1) & ~size_t(1), size_t(end - p));
     }
   }
+  return false;
 }
 
 }  // namespace
@@ -184,7 +194,7 @@ DibPlan ParseDib(const DibSource& source) {
   // OS/2 2.x headers may stop after any field; the fields left out count as zero.
   const bool os2v2 = !windows && headerSize >= 16 && headerSize <= 64;
   if (!core && !windows && !os2v2) Invalid();
-  if (size - headerPos < headerSize) Invalid();
+  if (size - headerPos < headerSize) EndsEarly();
   auto field32 = [&](uint32_t offset) -> uint32_t {
     return offset + 4 <= headerSize ? Read32(header + offset) : 0;
   };
@@ -247,7 +257,7 @@ DibPlan ParseDib(const DibSource& source) {
     const uint8_t* m = header + 40;
     if (headerSize == 40) {
       uint64_t bytes = compression == kAlphaBitfields ? 16 : 12;
-      if (size - tablesEnd < bytes) Invalid();
+      if (size - tablesEnd < bytes) EndsEarly();
       m = data + tablesEnd;
       tablesEnd += bytes;
       masks[3] = bytes == 16 ? Read32(m + 12) : 0;
@@ -298,7 +308,8 @@ DibPlan ParseDib(const DibSource& source) {
     // A packed DIB keeps its optional colour table even when the pixels do not use it.
     pixelPos = tablesEnd + uint64_t(colorsUsed) * entrySize;
   }
-  if (pixelPos < tablesEnd || pixelPos >= size) Invalid();
+  if (pixelPos < tablesEnd) Invalid();
+  if (pixelPos >= size) EndsEarly();
   plan.pixelPos = pixelPos;
   plan.pixelBytes = size - pixelPos;
   plan.stride = ((uint64_t(plan.width) * bpp + 31) / 32) * 4;
@@ -315,10 +326,17 @@ void DecodeDibPixels(const DibPlan& plan, PixelSource& pixels, TBitmap& out, Dib
   if (wantAlpha) alpha.assign(size_t(plan.width * plan.height), 0);
   const uint8_t* rle = nullptr;
   size_t rleBytes = 0;
-  if (plan.rle) {
+  if (!plan.rle) {
+    // Uncompressed rows must all be there; the last one may lack its padding.
+    const uint64_t lastRowBytes = (uint64_t(plan.width) * uint64_t(plan.bitCount) + 7) / 8;
+    if (plan.pixelBytes < plan.stride * uint64_t(plan.height - 1) + lastRowBytes) EndsEarly();
+  } else {
     // Valid RLE data needs at most two bytes a pixel plus row ends; more is junk.
     const uint64_t bound = 2 * uint64_t(plan.width * plan.height) + 2 * uint64_t(plan.height) + 4;
-    rleBytes = pixels.Fetch(0, size_t(std::min(plan.pixelBytes, bound)), &rle);
+    const uint64_t want = std::min(plan.pixelBytes, bound);
+    rleBytes = pixels.Fetch(0, size_t(want), &rle);
+    // Data that stops short of its end code (junk beyond the bound does not count).
+    if (want == plan.pixelBytes && DecodeRle(rle, rle + rleBytes, plan, nullptr)) EndsEarly();
   }
 
   // The last step that can fail, and it fails before out changes.
@@ -329,7 +347,7 @@ void DecodeDibPixels(const DibPlan& plan, PixelSource& pixels, TBitmap& out, Dib
   if (plan.rle) {
     // SetSize keeps the old pixels when the size stays; RLE may skip any of them.
     if (sameSize) std::memset(out.Bits(), 0, out.SizeInBytes());
-    DecodeRle(rle, rle + rleBytes, plan, out);
+    DecodeRle(rle, rle + rleBytes, plan, &out);
   } else {
     DecodeRows(plan, pixels, out, wantAlpha ? alpha.data() : nullptr);
   }

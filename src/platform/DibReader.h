@@ -2,9 +2,9 @@
 // The device-independent bitmap decoder behind the BMP and icon readers. Internal to the codecs.
 //
 // Decoding runs in two steps so that a reader can replace its caller's picture in place: ParseDib
-// checks everything and may refuse; DecodeDibPixels then cannot fail (damaged or missing pixel data
-// only leaves pixels black), apart from the picture's allocation, which fails before anything
-// changes.
+// checks everything and may refuse; DecodeDibPixels then cannot fail (damaged pixel data only
+// leaves pixels black), apart from the picture's allocation and pixel data that ends early, which
+// fail before anything changes.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -102,7 +102,8 @@ struct DibExtras {
 };
 
 // Checks the headers and reads the tables. Raises EInvalidGraphic(kInvalidBitmapMessage) for
-// anything that is not a valid bitmap.
+// anything that is not a valid bitmap, and EInvalidGraphic(Msg::PictureEndsEarly) when the data
+// ends before the headers, the tables or the pixels begin.
 DibPlan ParseDib(const DibSource& source);
 
 // The most bytes DecodeDibPixels fetches at once from uncompressed pixels: a source that reserves
@@ -111,8 +112,10 @@ DibPlan ParseDib(const DibSource& source);
 size_t RowChunkBytes(const DibPlan& plan);
 
 // Decodes the pixels into out, which becomes a 24-bit picture (pf24bit) of the plan's size. Pixels
-// the data leaves undefined (RLE skips, rows missing from a cut file, indices beyond the palette)
-// are black. Fails (EOutOfResources) only before out changes.
+// the data leaves undefined (RLE skips, indices beyond the palette) are black. Fails only before
+// out changes: EOutOfResources, or EInvalidGraphic(Msg::PictureEndsEarly) when the data ends
+// before the last uncompressed row (its padding aside), or, for RLE, before the end code while
+// rows are still to come.
 void DecodeDibPixels(const DibPlan& plan, PixelSource& pixels, TBitmap& out,
                      DibExtras* extras = nullptr);
 

@@ -81,3 +81,5 @@ class EOutOfResources : public Exception {
 
 // Messages shared by more than one reader.
 inline constexpr const char* kInvalidBitmapMessage = Msg::InvalidBitmap.english;
+// Every reader's refusal of a file that ends before its picture is complete.
+inline constexpr const char* kPictureEndsEarlyMessage = Msg::PictureEndsEarly.english;

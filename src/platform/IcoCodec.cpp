@@ -117,13 +117,16 @@ IconImage LoadIcoFromMemory(const uint8_t* data, size_t size, TBitmap& out) {
   const unsigned type = Read16(data + 2), count = Read16(data + 4);
   // Type 1 is an icon, type 2 a cursor (the same layout with a hot spot).
   if (Read16(data) != 0 || (type != 1 && type != 2) || count == 0) Invalid();
-  if ((size - kDirectoryBytes) / kEntryBytes < count) Invalid();
+  if ((size - kDirectoryBytes) / kEntryBytes < count)
+    throw EInvalidGraphic(Msg::PictureEndsEarly, {});
 
   Candidate best;
   for (unsigned i = 0; i < count; ++i) {
     const uint8_t* entry = data + kDirectoryBytes + i * kEntryBytes;
     const uint64_t bytes = Read32(entry + 8), offset = Read32(entry + 12);
-    if (bytes == 0 || offset > size || size - offset < bytes) Invalid();
+    if (bytes == 0 || offset > size) Invalid();
+    // The directory promises more than the file holds: the file is cut short.
+    if (size - offset < bytes) throw EInvalidGraphic(Msg::PictureEndsEarly, {});
     Candidate c = Inspect(data + offset, size_t(bytes));
     if (!best.data || Better(c, best)) best = c;
   }

@@ -18,7 +18,9 @@ struct IconImage {
 // image is decoded into out (24-bit, pf24bit) as it shows on a white background: its alpha channel
 // blends it over white, or, without alpha, its AND mask makes pixels white (or inverted, as
 // Windows draws them). A PNG image leaves out as it was and comes back as bytes. Raises
-// EInvalidGraphic(kInvalidBitmapMessage) for a damaged icon, and RequirePictureMemory's
+// EInvalidGraphic(kInvalidBitmapMessage) for a damaged icon,
+// EInvalidGraphic(kPictureEndsEarlyMessage) for one whose data ends before its directory or its
+// image says, and RequirePictureMemory's
 // EOutOfResources, before allocating, when the chosen image's working copies (a PNG's too) do not
 // fit in the memory budget; out is replaced only on success.
 IconImage LoadIcoFromMemory(const uint8_t* data, size_t size, TBitmap& out);

@@ -28,6 +28,10 @@ namespace {
 struct ErrorTrap {
   jpeg_error_mgr pub;  // first member: libjpeg hands back a pointer to it
   std::jmp_buf jump;
+  char text[JMSG_LENGTH_MAX];  // libjpeg's own text for the fatal error
+  // The data ran out and libjpeg made up an end of image (JWRN_JPEG_EOF): what it decoded after
+  // that is not the picture's.
+  bool endedEarly;
 };
 
 constexpr int kMaxRowsPerCall = 16;
@@ -37,12 +41,17 @@ constexpr int kMaxRowsPerCall = 16;
 extern "C" {
 
 [[noreturn]] static void JumpToTrap(j_common_ptr cinfo) {
-  std::longjmp(reinterpret_cast<ErrorTrap*>(cinfo->err)->jump, 1);
+  auto* trap = reinterpret_cast<ErrorTrap*>(cinfo->err);
+  (*cinfo->err->format_message)(cinfo, trap->text);
+  std::longjmp(trap->jump, 1);
 }
 
-// Corrupt-data warnings are not failures: the damaged file still opens, silently. Trace messages
-// are dropped too.
-static void IgnoreMessage(j_common_ptr, int) {}
+// Corrupt-data warnings on a whole file are not failures: the damaged file still opens, silently.
+// Only the end of the data coming too early is kept. Trace messages are dropped.
+static void NoteMessage(j_common_ptr cinfo, int level) {
+  if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF)
+    reinterpret_cast<ErrorTrap*>(cinfo->err)->endedEarly = true;
+}
 
 static void DropMessage(j_common_ptr) {}
 
@@ -54,8 +63,15 @@ static void DropMessage(j_common_ptr) {}
 
 // Progressive files may carry any number of scans, each costing a pass over the picture.
 static void LimitScans(j_common_ptr cinfo) {
-  if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kJpegMaxScans)
+  auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
+  if (d->input_scan_number > kJpegMaxScans) {
+    // The message's numbers: the scan where reading stopped.
+    cinfo->err->msg_parm.i[0] = d->Ss;
+    cinfo->err->msg_parm.i[1] = d->Se;
+    cinfo->err->msg_parm.i[2] = d->Ah;
+    cinfo->err->msg_parm.i[3] = d->Al;
     RaiseJpegError(cinfo, JERR_BAD_PROGRESSION);
+  }
 }
 
 }  // extern "C"
@@ -65,8 +81,35 @@ namespace {
 void InstallTrap(ErrorTrap& trap) {
   jpeg_std_error(&trap.pub);
   trap.pub.error_exit = JumpToTrap;
-  trap.pub.emit_message = IgnoreMessage;
+  trap.pub.emit_message = NoteMessage;
   trap.pub.output_message = DropMessage;
+  trap.text[0] = '\0';
+  trap.endedEarly = false;
+}
+
+// libjpeg's text for a message number, with one number for its first parameter.
+std::string JpegMessageText(int code, int parameter) {
+  jpeg_error_mgr err;
+  jpeg_std_error(&err);
+  jpeg_common_struct common{};
+  common.err = &err;
+  err.msg_code = code;
+  err.msg_parm.i[0] = parameter;
+  char text[JMSG_LENGTH_MAX];
+  (*err.format_message)(&common, text);
+  return text;
+}
+
+// The picture is too large for the size limits, said as libjpeg says it.
+[[noreturn]] void RaiseTooBig() {
+  throw EJPEG(JERR_IMAGE_TOO_BIG, JpegMessageText(JERR_IMAGE_TOO_BIG, kMaxPictureSide));
+}
+
+// A failure: libjpeg's error with its own text, or, for a reader whose data ran out first, the end
+// of the data, which is what the user needs to hear.
+[[noreturn]] void Raise(const ErrorTrap& trap) {
+  if (trap.endedEarly) throw EInvalidGraphic(Msg::PictureEndsEarly, {});
+  throw EJPEG(trap.pub.msg_code, trap.text);
 }
 
 struct Decoder {
@@ -103,8 +146,10 @@ int ReadHeader(Decoder* d, const uint8_t* data, size_t size, long maxMemory) {
     jpeg_mem_src(cinfo, data, static_cast<unsigned long>(size));
   jpeg_read_header(cinfo, TRUE);
   // Before libjpeg allocates anything sized by the picture, and before we do.
-  if (!PictureSizeAllowed(cinfo->image_width, cinfo->image_height))
+  if (!PictureSizeAllowed(cinfo->image_width, cinfo->image_height)) {
+    cinfo->err->msg_parm.i[0] = int(kMaxPictureSide);
     RaiseJpegError(reinterpret_cast<j_common_ptr>(cinfo), JERR_IMAGE_TOO_BIG);
+  }
   return 0;
 }
 
@@ -247,10 +292,10 @@ class SparePicture {
 // Decodes what ReadHeader began, at 1/scaleDenom of its size, once the picture is known to fit
 // the memory for its use.
 void Decode(Decoder& decoder, unsigned scaleDenom, PictureUse use, TBitmap& out) {
-  if (int code = PlanOutput(&decoder, scaleDenom)) throw EJPEG(code);
+  if (PlanOutput(&decoder, scaleDenom)) Raise(decoder.trap);
   const int32_t w = int32_t(decoder.cinfo.output_width), h = int32_t(decoder.cinfo.output_height);
   RequirePictureMemory(w, h, use);
-  if (int code = StartDecompress(&decoder)) throw EJPEG(code);
+  if (StartDecompress(&decoder)) Raise(decoder.trap);
   // Sized only once the size is known to be within the limits. A decode that succeeds has written
   // every pixel: jpeg_finish_decompress fails (JERR_TOO_LITTLE_DATA) unless every row was read. So
   // only the rows' padding of a reused picture is cleared, that no byte of an earlier picture stays
@@ -263,7 +308,9 @@ void Decode(Decoder& decoder, unsigned scaleDenom, PictureUse use, TBitmap& out)
   if (sameSize && padding > 0)
     for (int32_t y = 0; y < h; ++y) std::memset(bitmap.ScanLine(y) + rowBytes, 0, padding);
   bitmap.SetPixelFormat(TPixelFormat::pf24bit);
-  if (int code = ReadRows(&decoder, &bitmap)) throw EJPEG(code);
+  if (ReadRows(&decoder, &bitmap)) Raise(decoder.trap);
+  // A file cut short decodes to the end with the rest made up: refused like any other reader's.
+  if (decoder.trap.endedEarly) Raise(decoder.trap);
   out.Swap(bitmap);  // the replaced picture's memory becomes the spare
 }
 
@@ -281,13 +328,13 @@ unsigned PreviewScale(uint64_t width, uint64_t height) {
 
 void LoadJpegFromMemory(const uint8_t* data, size_t size, TBitmap& out) {
   auto decoder = std::make_unique<Decoder>();
-  if (int code = ReadHeader(decoder.get(), data, size, kJpegMaxMemory)) throw EJPEG(code);
+  if (ReadHeader(decoder.get(), data, size, kJpegMaxMemory)) Raise(decoder->trap);
   Decode(*decoder, 1, PictureUse::kWorking, out);
 }
 
 void LoadJpegFromFile(const std::string& path, TBitmap& out) {
   PictureFileBytes file = ReadPictureFile(path);
-  if (file.status == PictureFileBytes::Status::kTooLarge) throw EJPEG(JERR_IMAGE_TOO_BIG);
+  if (file.status == PictureFileBytes::Status::kTooLarge) RaiseTooBig();
   LoadJpegFromMemory(file.data.get(), file.size, out);
 }
 
@@ -300,20 +347,22 @@ void LoadJpegPreviewFromFile(const std::string& path, TBitmap& out) {
     if (!decoder->input) throw file.OpenError();
     file.Release();  // closed with the stream
   }
-  if (int code = ReadHeader(decoder.get(), nullptr, 0, kJpegPreviewMemory)) throw EJPEG(code);
+  if (ReadHeader(decoder.get(), nullptr, 0, kJpegPreviewMemory)) Raise(decoder->trap);
   Decode(*decoder, PreviewScale(decoder->cinfo.image_width, decoder->cinfo.image_height),
          PictureUse::kPreview, out);
 }
 
 std::string EncodeJpeg(const TBitmap& bitmap, int quality) {
   auto encoder = std::make_unique<Encoder>();
-  if (int code = Encode(encoder.get(), &bitmap, quality)) throw EJPEG(code);
+  if (Encode(encoder.get(), &bitmap, quality))
+    throw EJPEG(encoder->trap.pub.msg_code, encoder->trap.text);
   return std::string(reinterpret_cast<const char*>(encoder->buffer), encoder->size);
 }
 
 void SaveJpegToFile(const TBitmap& bitmap, const std::string& path, int quality) {
   auto encoder = std::make_unique<Encoder>();
-  if (int code = Encode(encoder.get(), &bitmap, quality)) throw EJPEG(code);
+  if (Encode(encoder.get(), &bitmap, quality))
+    throw EJPEG(encoder->trap.pub.msg_code, encoder->trap.text);
   SaveFileReplacing(
       path, std::string_view(reinterpret_cast<const char*>(encoder->buffer), encoder->size));
 }

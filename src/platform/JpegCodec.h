@@ -1,7 +1,8 @@
 #pragma once
 // JPEG files through libjpeg(-turbo). Every libjpeg failure becomes EJPEG carrying libjpeg's
-// message number ("JPEG error #%d"); corrupt-data warnings are not failures, so partly damaged
-// files open.
+// message number and its own text ("JPEG error #%d: text"); corrupt-data warnings on a whole file
+// are not failures, so partly damaged files open. A file that ends before its picture does is
+// refused as every reader refuses one: EInvalidGraphic(kPictureEndsEarlyMessage).
 #include <cstddef>
 #include <cstdint>
 #include <string>

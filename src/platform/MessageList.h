@@ -28,3 +28,5 @@ TOLVANE_MESSAGE(CannotOpenOther, "Cannot open file %1 (something else, not a fil
 TOLVANE_MESSAGE(CannotOpenUnknownType,
                 "Cannot open file %1 (only JPEG, bitmap, PNG and icon files can be opened)")
 TOLVANE_MESSAGE(ReplaceFileQuestion, "%1 already exists. Replace it?")
+// Damaged picture files
+TOLVANE_MESSAGE(PictureEndsEarly, "The picture data ends early: the file is damaged or incomplete")

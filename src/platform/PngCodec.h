@@ -20,10 +20,13 @@ inline constexpr size_t kPngMaxChunkBytes = size_t(8) << 20;
 // files of every bit depth, interlaced or not; 16-bit samples are scaled to 8 bits, and
 // transparency (an alpha channel or tRNS) is composed over white. Raises
 // EInvalidGraphic(kInvalidPngMessage ...) for a file libpng refuses: a bad signature or header, a
-// CRC error in a critical chunk, bad compressed data, image data cut short or a missing IEND. A
-// picture beyond the size limits is invalid too; one whose copies do not fit its use raises
-// RequirePictureMemory's EOutOfResources before it is allocated. out is replaced only when the
-// whole file decoded.
+// CRC error in a critical chunk, bad compressed data or too little of it; and
+// EInvalidGraphic(kPictureEndsEarlyMessage) for a file that ends before IEND. A picture beyond the
+// size limits is invalid too; one whose copies do not fit its use raises RequirePictureMemory's
+// EOutOfResources before it is allocated. out is replaced only when the whole file decoded.
+// Compressed data is inflated only as far as the rows need: whatever image data follows the last
+// row is skipped unread (its chunks' CRCs still checked), so the work is bounded by the picture's
+// size and the file's, never by what the data would inflate to.
 void LoadPngFromMemory(const uint8_t* data, size_t size, TBitmap& out,
                        PictureUse use = PictureUse::kWorking);
 // As LoadPngFromMemory, reading the file a block at a time; ReadableFile's EFOpenError when the

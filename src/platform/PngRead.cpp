@@ -5,8 +5,15 @@
 // with destructors and change no local that is read after the jump, and no C++ exception ever
 // passes through libpng's C frames. The C++ side (size checks, allocation, exceptions) runs between
 // the steps, and the Decoder releases libpng's state on every path.
+//
+// Once the last row is read, libpng would inflate whatever compressed data is left, however much
+// (a few megabytes of file can hold gigabytes of zeros). The reader takes the file back from
+// libpng at that point instead and walks the remaining chunks to IEND itself, checking their
+// framing and CRCs without inflating anything, so the work is bounded by the picture and the file.
 #include <png.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -26,13 +33,91 @@ struct MemorySource {
   size_t pos = 0;
 };
 
+// Follows the file's chunks as its bytes go by, so that reading can be taken over from libpng at
+// any byte: where each chunk ends, and whether its CRC holds.
+class ChunkWalk {
+ public:
+  void Feed(const uint8_t* p, size_t n) {
+    fed_ += n;
+    while (n > 0 && !ended_) {
+      if (signatureLeft_ > 0) {
+        const size_t k = std::min<size_t>(n, signatureLeft_);
+        signatureLeft_ -= k, p += k, n -= k;
+        continue;
+      }
+      if (headerHave_ < 8) {  // length and type
+        const size_t k = std::min<size_t>(n, 8 - headerHave_);
+        std::memcpy(header_ + headerHave_, p, k);
+        headerHave_ += k, p += k, n -= k;
+        if (headerHave_ == 8) {
+          length_ = png_get_uint_32(header_);
+          dataLeft_ = length_;
+          crc_ = uint32_t(crc32(0, header_ + 4, 4));
+          crcHave_ = 0;
+        }
+        continue;
+      }
+      if (dataLeft_ > 0) {
+        const size_t k = size_t(std::min<uint64_t>(n, dataLeft_));
+        crc_ = uint32_t(crc32(crc_, p, uInt(k)));
+        dataLeft_ -= k, p += k, n -= k;
+        continue;
+      }
+      const size_t k = std::min<size_t>(n, 4 - crcHave_);
+      std::memcpy(stored_ + crcHave_, p, k);
+      crcHave_ += k, p += k, n -= k;
+      if (crcHave_ == 4) EndChunk();
+    }
+  }
+  // Bytes seen so far.
+  uint64_t Fed() const { return fed_; }
+  // Set once IEND has been read whole.
+  bool Ended() const { return ended_; }
+  // libpng's text for a critical chunk whose CRC does not hold, or empty.
+  const std::string& Fault() const { return fault_; }
+
+ private:
+  void EndChunk() {
+    const bool critical = (header_[4] & 0x20) == 0;
+    if (critical && fault_.empty() && png_get_uint_32(stored_) != crc_)
+      fault_ = std::string(reinterpret_cast<const char*>(header_ + 4), 4) + ": CRC error";
+    if (std::memcmp(header_ + 4, "IEND", 4) == 0) ended_ = true;
+    headerHave_ = 0;
+  }
+
+  uint64_t fed_ = 0;
+  size_t signatureLeft_ = 8;
+  uint8_t header_[8] = {};
+  size_t headerHave_ = 0;
+  uint32_t length_ = 0;
+  uint64_t dataLeft_ = 0;
+  uint32_t crc_ = 0;
+  uint8_t stored_[4] = {};
+  size_t crcHave_ = 0;
+  bool ended_ = false;
+  std::string fault_;
+};
+
+// Where the row being read goes in the picture.
+struct RowPlace {
+  uint32_t y = 0, x0 = 0, dx = 1, cols = 0;
+};
+
+// ReadRows's result when the rows are all read and libpng asks for more of the file.
+constexpr int kRowsDone = 2;
+
 struct Decoder {
   png_structp png = nullptr;
   png_infop info = nullptr;
   std::jmp_buf jump;
   char message[128] = {};  // libpng's reason for the last error
   MemorySource memory;
-  FILE* input = nullptr;  // the file read a block at a time, or null to read from memory
+  FILE* input = nullptr;    // the file read a block at a time, or null to read from memory
+  bool endedEarly = false;  // the file ran out before libpng had what it needed
+  ChunkWalk chunks;         // every byte libpng was handed, then the rest
+  uint64_t rowsWanted = 0;  // rows of every pass; 0 until the rows are read
+  uint64_t rowsRead = 0;    // rows libpng has finished
+  RowPlace place;           // the row of the current png_read_row
 
   Decoder() = default;
   ~Decoder() {
@@ -56,17 +141,38 @@ extern "C" {
 // Warnings (damaged ancillary chunks, which libpng drops) are not failures.
 static void IgnoreWarning(png_structp, png_const_charp) {}
 
+// Every row is in: whatever libpng asks for now is the end of the compressed data, which is left
+// for the chunk walk.
+static void StopAfterRows(Decoder* d) {
+  if (d->rowsWanted != 0 && d->rowsRead == d->rowsWanted) std::longjmp(d->jump, kRowsDone);
+}
+
+// A file that ends before its picture does; an empty one is just not a PNG file.
+[[noreturn]] static void EndedEarly(png_structp png, Decoder* d) {
+  d->endedEarly = d->chunks.Fed() > 0;
+  png_error(png, "the file ends too early");
+}
+
 static void ReadFromMemory(png_structp png, png_bytep out, size_t count) {
   auto* d = static_cast<Decoder*>(png_get_io_ptr(png));
+  StopAfterRows(d);
   MemorySource& m = d->memory;
-  if (count > m.size - m.pos) png_error(png, "the file ends too early");
+  if (count > m.size - m.pos) EndedEarly(png, d);
   std::memcpy(out, m.data + m.pos, count);
   m.pos += count;
+  d->chunks.Feed(out, count);
 }
 
 static void ReadFromFile(png_structp png, png_bytep out, size_t count) {
   auto* d = static_cast<Decoder*>(png_get_io_ptr(png));
-  if (std::fread(out, 1, count, d->input) != count) png_error(png, "the file ends too early");
+  StopAfterRows(d);
+  if (std::fread(out, 1, count, d->input) != count) EndedEarly(png, d);
+  d->chunks.Feed(out, count);
+}
+
+// libpng calls this for each row once the row's data is inflated, before it reads on.
+static void CountRow(png_structp png, png_row_infop, png_bytep) {
+  static_cast<Decoder*>(png_get_io_ptr(png))->rowsRead++;
 }
 
 }  // extern "C"
@@ -107,6 +213,7 @@ int PlanRows(Decoder* d, RowLayout* layout) {
   png_set_scale_16(d->png);
   png_set_gray_to_rgb(d->png);
   png_set_bgr(d->png);
+  png_set_read_user_transform_fn(d->png, CountRow);
   png_read_update_info(d->png, d->info);
   layout->channels = png_get_channels(d->png, d->info);
   layout->rowBytes = png_get_rowbytes(d->png, d->info);
@@ -142,10 +249,10 @@ void PlaceRow(const uint8_t* src, int channels, uint32_t count, uint8_t* dst, ui
   }
 }
 
-// Reads every row of every pass into the picture, then the rest of the file up to IEND, where
-// libpng checks the end of the compressed data and the CRCs that remain. Returns 0, or 1.
+// Reads every row of every pass into the picture. Returns kRowsDone once libpng, with the last row
+// in `row` but not yet placed, asks for more of the file; 1 after an error.
 int ReadRows(Decoder* d, const RowLayout* layout, uint8_t* row, TBitmap* bitmap) {
-  if (setjmp(d->jump)) return 1;
+  if (int result = setjmp(d->jump)) return result;
   const uint32_t w = uint32_t(bitmap->Width()), h = uint32_t(bitmap->Height());
   const int passes = layout->interlaced ? 7 : 1;
   for (int pass = 0; pass < passes; ++pass) {
@@ -160,15 +267,52 @@ int ReadRows(Decoder* d, const RowLayout* layout, uint8_t* row, TBitmap* bitmap)
     }
     if (rows == 0 || cols == 0) continue;  // libpng skips an empty pass too
     for (uint32_t r = 0; r < rows; ++r) {
+      d->place = {y0 + r * dy, x0, dx, cols};
       png_read_row(d->png, row, nullptr);
       PlaceRow(row, layout->channels, cols, bitmap->ScanLine(int32_t(y0 + r * dy)), x0, dx);
     }
   }
-  png_read_end(d->png, nullptr);
-  return 0;
+  png_error(d->png, "the rows are read but libpng wants nothing more");  // cannot happen
+}
+
+[[noreturn]] void RaiseInvalid(const Decoder& d);
+
+uint64_t RowsOfEveryPass(uint32_t w, uint32_t h, bool interlaced) {
+  if (!interlaced) return h;
+  uint64_t rows = 0;
+  for (int pass = 0; pass < 7; ++pass)
+    if (PNG_PASS_COLS(w, pass) > 0) rows += PNG_PASS_ROWS(h, pass);
+  return rows;
+}
+
+// The rest of the file after the last row, chunk by chunk to IEND, without inflating: the image
+// data left over (the end of the compressed stream, or any amount of junk) is skipped.
+void ReadToEnd(Decoder& d) {
+  uint8_t block[16384];
+  while (!d.chunks.Ended()) {
+    size_t got;
+    if (d.input) {
+      got = std::fread(block, 1, sizeof block, d.input);
+      d.chunks.Feed(block, got);
+    } else {
+      MemorySource& m = d.memory;
+      got = std::min(m.size - m.pos, sizeof block * 64);
+      d.chunks.Feed(m.data + m.pos, got);
+      m.pos += got;
+    }
+    if (!d.chunks.Fault().empty()) {
+      std::snprintf(d.message, sizeof d.message, "%s", d.chunks.Fault().c_str());
+      RaiseInvalid(d);
+    }
+    if (got == 0) {
+      d.endedEarly = true;
+      RaiseInvalid(d);
+    }
+  }
 }
 
 [[noreturn]] void RaiseInvalid(const Decoder& d) {
+  if (d.endedEarly) throw EInvalidGraphic(Msg::PictureEndsEarly, {});
   if (d.message[0]) throw EInvalidGraphic(Msg::InvalidPngBecause, {d.message});
   throw EInvalidGraphic(Msg::InvalidPng, {});
 }
@@ -196,7 +340,12 @@ void Decode(Decoder& d, PictureUse use, TBitmap& out) {
   // A picture of its own: a file that fails half-way leaves out as it was.
   TBitmap picture{int32_t(w), int32_t(h)};
   picture.SetPixelFormat(TPixelFormat::pf24bit);
-  if (ReadRows(&d, &layout, row.get(), &picture)) RaiseInvalid(d);
+  d.rowsWanted = RowsOfEveryPass(uint32_t(w), uint32_t(h), layout.interlaced);
+  if (ReadRows(&d, &layout, row.get(), &picture) != kRowsDone) RaiseInvalid(d);
+  const RowPlace& last = d.place;
+  PlaceRow(row.get(), layout.channels, last.cols, picture.ScanLine(int32_t(last.y)), last.x0,
+           last.dx);
+  ReadToEnd(d);
   out.Swap(picture);
 }
 

@@ -6,6 +6,7 @@
 #include <csignal>
 
 #include "platform/BmpCodec.h"
+#include "platform/Exceptions.h"
 #include "platform/JpegCodec.h"
 #include "platform/PngCodec.h"
 #include "support/FormFixture.h"
@@ -84,8 +85,11 @@ TEST_F(FilesTest, AFailedOpenChangesNothing) {
       {dir.File("missing.jpg"), "",
        "Cannot open file " + dir.File("missing.jpg") + ": No such file or directory"},
       {dir.File("junk.bmp"), "BMjunkjunkjunk", "Bitmap image is not valid"},
-      {dir.File("junk.jpg"), std::string("\xFF\xD8\xFF\xE0", 4) + "xx", "JPEG error #"},
-      {dir.File("junk.png"), EncodePng(picture).substr(0, 40), "PNG image is not valid ("},
+      {dir.File("junk.jpg"), "not a JPEG file", "JPEG error #53: Not a JPEG file"},
+      {dir.File("junk.png"), "not a PNG file", "PNG image is not valid ("},
+      {dir.File("cut.jpg"), std::string("\xFF\xD8\xFF\xE0", 4) + "xx", kPictureEndsEarlyMessage},
+      {dir.File("cut.png"), EncodePng(picture).substr(0, 40), kPictureEndsEarlyMessage},
+      {dir.File("cut.bmp"), EncodeBmp(picture).substr(0, 100), kPictureEndsEarlyMessage},
       {dir.File("notes.txt"), "hello", "Cannot open file " + dir.File("notes.txt")},
   };
   for (const auto& c : cases) {

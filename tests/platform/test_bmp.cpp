@@ -156,6 +156,8 @@ std::string Base16(uint32_t r, uint32_t g, uint32_t b) {
 struct Refusal {
   const char* name;
   std::function<std::string()> file;
+  // Cut short rather than damaged: refused as every reader refuses such a file.
+  bool endsEarly = false;
 };
 
 void PrintTo(const Refusal& c, std::ostream* os) {
@@ -174,7 +176,7 @@ const Refusal kRefusals[] = {
     {"OS/2 bitmap array", [] { return With(Base24(), [](std::string& f) { f[1] = 'A'; }); }},
     {"header size 66", [] { return With(Base24(), [](std::string& f) { Put32(f, 14, 66); }); }},
     {"header size 8", [] { return With(Base24(), [](std::string& f) { Put32(f, 14, 8); }); }},
-    {"header past the end", [] { return Base24().substr(0, 14 + 30); }},
+    {"header past the end", [] { return Base24().substr(0, 14 + 30); }, true},
     {"width 0", [] { return With(Base24(), [](std::string& f) { Put32(f, 18, 0); }); }},
     {"width negative", [] { return With(Base24(), [](std::string& f) { Put32(f, 18, -2); }); }},
     {"height 0", [] { return With(Base24(), [](std::string& f) { Put32(f, 22, 0); }); }},
@@ -201,7 +203,7 @@ const Refusal kRefusals[] = {
     {"pixels inside the header",
      [] { return With(Base24(), [](std::string& f) { Put32(f, 10, 30); }); }},
     {"pixels past the end",
-     [] { return With(Base24(), [](std::string& f) { Put32(f, 10, 5000); }); }},
+     [] { return With(Base24(), [](std::string& f) { Put32(f, 10, 5000); }); }, true},
     {"more colours than 8 bits hold",
      [] { return MakeBmpFile(1, 1, 8, 0, std::string(257 * 4, '\0'), std::string(4, '\0'), 257); }},
     {"colour count absurd",
@@ -211,7 +213,7 @@ const Refusal kRefusals[] = {
     {"mask with a gap", [] { return Base16(0x5C00, 0x03E0, 0x001F); }},
     {"overlapping masks", [] { return Base16(0xFC00, 0x07E0, 0x001F); }},
     {"mask beyond 16 bits", [] { return Base16(0x1F0000, 0x03E0, 0x001F); }},
-    {"masks missing", [] { return Base16(0x7C00, 0x03E0, 0x001F).substr(0, 54 + 8); }},
+    {"masks missing", [] { return Base16(0x7C00, 0x03E0, 0x001F).substr(0, 54 + 8); }, true},
 };
 
 class BmpRefusal : public ::testing::TestWithParam<Refusal> {};
@@ -225,7 +227,8 @@ TEST_P(BmpRefusal, IsInvalidAndLeavesThePictureAlone) {
     LoadBmpFromMemory(reinterpret_cast<const uint8_t*>(file.data()), file.size(), out);
     ADD_FAILURE() << "loaded";
   } catch (const EInvalidGraphic& e) {
-    EXPECT_EQ(e.Message(), "Bitmap image is not valid");
+    EXPECT_EQ(e.Message(),
+              GetParam().endsEarly ? kPictureEndsEarlyMessage : "Bitmap image is not valid");
   }
   EXPECT_TRUE(SamePixels(before, out));
   EXPECT_EQ(out.PixelFormat(), TPixelFormat::pf1bit);
@@ -281,12 +284,19 @@ TEST(BmpRead, NarrowChannelsReachWhite) {
   EXPECT_TRUE(SamePixels(MakeBitmap(4, 1, {0xFFFFFF, 0xFF0000, 0x00007F, 0x000000}), b));
 }
 
-TEST(BmpRead, TruncatedPixelsLeaveTheMissingPixelsBlack) {
+TEST(BmpRead, TruncatedPixelsAreRefusedAsEndingEarly) {
   // 2 x 3, 24 bits, rows of 8 bytes bottom-up; the file stops after the bottom row and one pixel.
   TBitmap full = MakeBitmap(2, 3, {0x010203, 0x040506, 0x070809, 0x0A0B0C, 0x0D0E0F, 0x101112});
   std::string file = EncodeBmp(full).substr(0, 54 + 8 + 3);
-  TBitmap b = Load(file);
-  EXPECT_TRUE(SamePixels(MakeBitmap(2, 3, {0, 0, 0x070809, 0, 0x0D0E0F, 0x101112}), b));
+  TBitmap out = PatternBitmap(3, 2, 8);
+  const TBitmap before = out;
+  try {
+    LoadBmpFromMemory(reinterpret_cast<const uint8_t*>(file.data()), file.size(), out);
+    ADD_FAILURE() << "loaded";
+  } catch (const EInvalidGraphic& e) {
+    EXPECT_EQ(e.Message(), kPictureEndsEarlyMessage);
+  }
+  EXPECT_TRUE(SamePixels(before, out));
 }
 
 TEST(BmpRead, LastRowWithoutItsPaddingStillLoads) {

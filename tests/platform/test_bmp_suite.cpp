@@ -114,6 +114,7 @@ enum class Outcome {
   kLoads,          // exact decoded pixels (digest)
   kRefused,        // "Bitmap image is not valid"
   kDeterministic,  // loads; undefined pixels black, the same on every decode
+  kEndsEarly,      // cut short: refused as every reader refuses such a file
 };
 
 struct SuiteCase {
@@ -228,7 +229,7 @@ const SuiteCase kSuite[] = {
     {"b/reallybig.bmp", Outcome::kRefused, nullptr, nullptr},
     {"b/rgb16-880.bmp", Outcome::kLoads, "574b2890b6498d0690bd84acb30f5b97", nullptr},
     {"b/rletopdown.bmp", Outcome::kLoads, kPal8, nullptr},
-    {"b/shortfile.bmp", Outcome::kDeterministic, nullptr, "g/pal1.bmp"},
+    {"b/shortfile.bmp", Outcome::kEndsEarly, nullptr, nullptr},
 };
 
 class BmpSuite : public ::testing::TestWithParam<SuiteCase> {};
@@ -242,12 +243,13 @@ TEST_P(BmpSuite, MatchesExpectation) {
   out.SetPixelFormat(TPixelFormat::pf8bit);
   const TBitmap before = out;
 
-  if (c.outcome == Outcome::kRefused) {
+  if (c.outcome == Outcome::kRefused || c.outcome == Outcome::kEndsEarly) {
     try {
       LoadBmpFromFile(path, out);
       FAIL() << c.file << " loaded; it should be refused";
     } catch (const EInvalidGraphic& e) {
-      EXPECT_STREQ(e.what(), "Bitmap image is not valid");
+      EXPECT_STREQ(e.what(), c.outcome == Outcome::kRefused ? "Bitmap image is not valid"
+                                                            : kPictureEndsEarlyMessage);
     }
     const std::string bytes = ReadFileBytes(path);
     EXPECT_THROW(

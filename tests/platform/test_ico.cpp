@@ -140,6 +140,8 @@ TEST(IcoRead, PngImageComesBackAsBytesAndLeavesThePicture) {
 struct Damage {
   const char* name;
   std::function<std::string()> file;
+  // Cut short rather than damaged: refused as every reader refuses such a file.
+  bool endsEarly = false;
 };
 
 void PrintTo(const Damage& c, std::ostream* os) {
@@ -156,12 +158,13 @@ const Damage kDamage[] = {
     {"reserved field set", [] { return WithByte(MakeIco({Icon24WithMask()}), 0, 1); }},
     {"unknown type", [] { return WithByte(MakeIco({Icon24WithMask()}), 2, 3); }},
     {"no images", [] { return Le16(0) + Le16(1) + Le16(0); }},
-    {"directory past the end", [] { return MakeIco({Icon24WithMask()}).substr(0, 6 + 10); }},
+    {"directory past the end", [] { return MakeIco({Icon24WithMask()}).substr(0, 6 + 10); }, true},
     {"image past the end",
      [] {
        std::string f = MakeIco({Icon24WithMask()});
        return f.substr(0, f.size() - 1);
-     }},
+     },
+     true},
     {"image offset past the end",
      [] { return WithByte(MakeIco({Icon24WithMask()}), 6 + 15, 0x7F); }},
     {"header size unknown", [] { return WithByte(MakeIco({Icon24WithMask()}), 22, 7); }},
@@ -189,7 +192,8 @@ TEST_P(IcoDamage, IsInvalidAndLeavesThePictureAlone) {
     Load(GetParam().file(), out);
     ADD_FAILURE() << "loaded";
   } catch (const EInvalidGraphic& e) {
-    EXPECT_EQ(e.Message(), "Bitmap image is not valid");
+    EXPECT_EQ(e.Message(),
+              GetParam().endsEarly ? kPictureEndsEarlyMessage : "Bitmap image is not valid");
   }
   EXPECT_TRUE(SamePixels(before, out));
 }

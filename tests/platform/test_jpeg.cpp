@@ -248,16 +248,34 @@ TEST(JpegRead, CmykAndYcckFilesAreConvertedToColour) {
   }
 }
 
-TEST(JpegRead, FileCutInTheScanOpensWithGreyBelowAndNoOutput) {
+TEST(JpegRead, FileCutInTheScanIsRefusedSilentlyAsEndingEarly) {
   const int h = 128;  // eight rows of blocks
-  const TBitmap picture = Smooth(kW, h);
-  const std::string whole = MakeJpeg(picture, {});
+  const std::string whole = MakeJpeg(Smooth(kW, h), {});
   const size_t scan = FindMarker(whole, 0xDA);
   const std::string cut = whole.substr(0, scan + (whole.size() - scan) * 6 / 10);
   ::testing::internal::CaptureStderr();
   TBitmap b = PatternBitmap(3, 3, 1);
-  LoadJpegFromMemory(reinterpret_cast<const uint8_t*>(cut.data()), cut.size(), b);
+  const TBitmap before = b;
+  try {
+    LoadJpegFromMemory(reinterpret_cast<const uint8_t*>(cut.data()), cut.size(), b);
+    ADD_FAILURE() << "loaded";
+  } catch (const EInvalidGraphic& e) {
+    EXPECT_EQ(e.Message(), kPictureEndsEarlyMessage);
+  }
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "warnings must stay silent";
+  EXPECT_TRUE(SamePixels(before, b));
+}
+
+TEST(JpegRead, WholeFileWithItsScanEndingAtAMarkerOpensWithGreyBelow) {
+  // The scan stops at the end-of-image marker: corrupt data in a whole file, which libjpeg only
+  // warns about, so the file opens with the missing rows grey.
+  const int h = 128;
+  const TBitmap picture = Smooth(kW, h);
+  const std::string whole = MakeJpeg(picture, {});
+  const size_t scan = FindMarker(whole, 0xDA);
+  const std::string cut = whole.substr(0, scan + (whole.size() - scan) * 6 / 10) + "\xFF\xD9";
+  TBitmap b = PatternBitmap(3, 3, 1);
+  LoadJpegFromMemory(reinterpret_cast<const uint8_t*>(cut.data()), cut.size(), b);
   ASSERT_EQ(b.Width(), kW);
   ASSERT_EQ(b.Height(), h);
   EXPECT_LE(MaxDifference(picture, b, 16), 12) << "the top rows came through";
@@ -282,6 +300,14 @@ TEST(JpegRead, ScansUpToTheLimitStillOpen) {
 }
 
 // ---- fixtures that fail ----
+
+// "JPEG error #N: " and libjpeg's own text for N up to its first number.
+std::string LibjpegsMessageStart(int code) {
+  jpeg_error_mgr err;
+  jpeg_std_error(&err);
+  const std::string text = err.jpeg_message_table[code];
+  return "JPEG error #" + std::to_string(code) + ": " + text.substr(0, text.find('%'));
+}
 
 struct Failure {
   const char* name;
@@ -365,7 +391,7 @@ TEST_P(JpegFailure, RaisesLibjpegsNumberAndLeavesThePictureAlone) {
     ADD_FAILURE() << "loaded";
   } catch (const EJPEG& e) {
     EXPECT_EQ(e.Code(), GetParam().code);
-    EXPECT_EQ(e.Message(), "JPEG error #" + std::to_string(GetParam().code));
+    EXPECT_EQ(e.Message().rfind(LibjpegsMessageStart(GetParam().code), 0), 0u) << e.Message();
   }
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
   EXPECT_TRUE(SamePixels(before, out));
@@ -504,7 +530,7 @@ TEST(JpegWrite, PicturesLibjpegCannotHoldRaiseItsError) {
       SaveJpegToFile(b, path, 84);
       ADD_FAILURE() << "written";
     } catch (const EJPEG& e) {
-      EXPECT_EQ(e.Message(), "JPEG error #" + std::to_string(c.code));
+      EXPECT_EQ(e.Message().rfind(LibjpegsMessageStart(c.code), 0), 0u) << e.Message();
     }
     EXPECT_FALSE(std::filesystem::exists(path));
   }

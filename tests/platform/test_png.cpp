@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <sys/stat.h>
 #include <cctype>
@@ -340,7 +341,9 @@ std::string Claiming(uint32_t width, uint32_t height) {
 struct Damage {
   const char* name;
   std::function<std::string()> file;
-  const char* reason;  // a piece of libpng's reason, shown in brackets
+  // A piece of libpng's reason, shown in brackets; null for a file cut short, which every reader
+  // refuses with the same message.
+  const char* reason;
 };
 
 void PrintTo(const Damage& d, std::ostream* os) {
@@ -350,20 +353,20 @@ void PrintTo(const Damage& d, std::ostream* os) {
 const Damage kDamage[] = {
     {"empty", [] { return std::string(); }, ""},
     {"not a PNG", [] { return std::string("GIF89a and then some more bytes"); }, "PNG"},
-    {"signature only", [] { return Good().substr(0, 8); }, "early"},
-    {"cut in the header", [] { return Good().substr(0, 20); }, "early"},
+    {"signature only", [] { return Good().substr(0, 8); }, nullptr},
+    {"cut in the header", [] { return Good().substr(0, 20); }, nullptr},
     {"cut in the image data",
      [] {
        const std::string f = Good();
        return f.substr(0, FindPngChunk(f, "IDAT") + 8 + 10);
      },
-     "early"},
+     nullptr},
     {"IEND missing",
      [] {
        const std::string f = Good();
        return f.substr(0, FindPngChunk(f, "IEND"));
      },
-     "early"},
+     nullptr},
     {"CRC error in IHDR", [] { return BadCrc("IHDR"); }, "CRC"},
     {"CRC error in IDAT", [] { return BadCrc("IDAT"); }, "CRC"},
     {"IDAT changed, its CRC not", [] { return Damaged("IDAT", 5, false); }, ""},
@@ -409,8 +412,12 @@ TEST_P(PngDamage, IsInvalidAndLeavesThePictureAlone) {
     LoadPngFromMemory(reinterpret_cast<const uint8_t*>(file.data()), file.size(), out);
     ADD_FAILURE() << "loaded";
   } catch (const EInvalidGraphic& e) {
-    EXPECT_EQ(e.Message().rfind("PNG image is not valid (", 0), 0u) << e.Message();
-    EXPECT_NE(e.Message().find(GetParam().reason), std::string::npos) << e.Message();
+    if (!GetParam().reason) {
+      EXPECT_EQ(e.Message(), kPictureEndsEarlyMessage);
+    } else {
+      EXPECT_EQ(e.Message().rfind("PNG image is not valid (", 0), 0u) << e.Message();
+      EXPECT_NE(e.Message().find(GetParam().reason), std::string::npos) << e.Message();
+    }
   }
   EXPECT_TRUE(SamePixels(before, out));
   EXPECT_EQ(out.PixelFormat(), TPixelFormat::pf1bit);
@@ -432,6 +439,101 @@ TEST(PngRead, DamagedAncillaryChunksAreDroppedAndTrailingDataIgnored) {
   f.insert(idat, text);
   f += "trailing junk";
   EXPECT_TRUE(SamePixels(PatternBitmap(6, 5, 4), Load(f)));
+}
+
+// ---- reading: the work is bounded by the picture ----
+
+std::string Chunk(const char type[4], const std::string& data) {
+  std::string c = std::string(4, '\0') + std::string(type, 4) + data + std::string(4, '\0');
+  PutPngBe32(c, 0, uint32_t(data.size()));
+  const auto* bytes = reinterpret_cast<const Bytef*>(c.data() + 4);
+  PutPngBe32(c, 8 + data.size(), uint32_t(crc32(0, bytes, uInt(4 + data.size()))));
+  return c;
+}
+
+// A megabyte of zeros compressed: the zlib header and the first block, then one more block, each
+// ended with a sync flush, so that blocks can be repeated to make a stream of any length.
+struct ZeroBlocks {
+  std::string first, next;
+};
+ZeroBlocks CompressedZeros() {
+  z_stream z{};
+  EXPECT_EQ(deflateInit(&z, 9), Z_OK);
+  std::vector<Bytef> zeros(1 << 20, 0), out(1 << 16);
+  ZeroBlocks blocks;
+  for (std::string* block : {&blocks.first, &blocks.next}) {
+    z.next_in = zeros.data();
+    z.avail_in = uInt(zeros.size());
+    z.next_out = out.data();
+    z.avail_out = uInt(out.size());
+    EXPECT_EQ(deflate(&z, Z_SYNC_FLUSH), Z_OK);
+    EXPECT_EQ(z.avail_in, 0u);
+    block->assign(reinterpret_cast<const char*>(out.data()), out.size() - z.avail_out);
+  }
+  deflateEnd(&z);
+  return blocks;
+}
+
+// A 10 x 10 RGB file whose image data goes on far past its rows, as a compression bomb does:
+// `megabytes` of zeros (its rows are the first 310 of them, all black), in IDAT chunks of 64 kB,
+// a stream that never ends, then IEND. A reader that inflated everything before IEND would
+// find the stream unfinished and refuse the file.
+std::string ZeroBomb(int megabytes) {
+  const ZeroBlocks blocks = CompressedZeros();
+  std::string stream = blocks.first;
+  for (int i = 1; i < megabytes; ++i) stream += blocks.next;
+  std::string header(13, '\0');
+  PutPngBe32(header, 0, 10);
+  PutPngBe32(header, 4, 10);
+  header[8] = 8;  // bit depth
+  header[9] = 2;  // RGB
+  std::string f = std::string("\x89PNG\r\n\x1A\n", 8) + Chunk("IHDR", header);
+  for (size_t at = 0; at < stream.size(); at += 65536) f += Chunk("IDAT", stream.substr(at, 65536));
+  return f + Chunk("IEND", "");
+}
+
+TEST(PngRead, StopsAtTheLastRowHoweverMuchImageDataFollows) {
+  // 256 MB of zeros in about 256 kB.
+  const std::string bomb = ZeroBomb(256);
+  ASSERT_LT(bomb.size(), size_t(300) << 10);
+  TBitmap out = PatternBitmap(3, 2, 8);
+  ASSERT_NO_THROW(
+      LoadPngFromMemory(reinterpret_cast<const uint8_t*>(bomb.data()), bomb.size(), out));
+  EXPECT_TRUE(SamePixels(TBitmap(10, 10), out));
+  TempDir dir;
+  WriteFileBytes(dir.File("bomb.png"), bomb);
+  TBitmap fromFile = PatternBitmap(3, 2, 8);
+  ASSERT_NO_THROW(LoadPngFromFile(dir.File("bomb.png"), fromFile));
+  EXPECT_TRUE(SamePixels(TBitmap(10, 10), fromFile));
+}
+
+TEST(PngRead, ChunksAfterTheLastRowAreStillCheckedToIend) {
+  const std::string bomb = ZeroBomb(4);
+  const size_t lastIdat = bomb.rfind("IDAT") - 4;
+  std::string badCrc = bomb;
+  const size_t crc = lastIdat + 8 + PngBe32(bomb, lastIdat);
+  badCrc[crc] = char(badCrc[crc] ^ 1);
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string message;
+  } cases[] = {
+      {"CRC error in the last IDAT", badCrc, "PNG image is not valid (IDAT: CRC error)"},
+      {"cut in the last IDAT", bomb.substr(0, lastIdat + 20), kPictureEndsEarlyMessage},
+      {"IEND missing", bomb.substr(0, bomb.size() - 12), kPictureEndsEarlyMessage},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TBitmap out = PatternBitmap(3, 2, 8);
+    const TBitmap before = out;
+    try {
+      LoadPngFromMemory(reinterpret_cast<const uint8_t*>(c.file.data()), c.file.size(), out);
+      ADD_FAILURE() << "loaded";
+    } catch (const EInvalidGraphic& e) {
+      EXPECT_EQ(e.Message(), c.message);
+    }
+    EXPECT_TRUE(SamePixels(before, out));
+  }
 }
 
 TEST(PngRead, PictureBeyondTheMemoryBudgetIsRefusedBeforeDecoding) {

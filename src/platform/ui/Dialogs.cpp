@@ -10,8 +10,8 @@
 #include <QPrinter>
 #include <vector>
 
-#include "platform/PicturePreview.h"
 #include "platform/SysUtils.h"
+#include "platform/ui/PreviewLabel.h"
 
 namespace {
 
@@ -35,26 +35,6 @@ std::vector<std::string> SplitBars(const std::string& filter) {
   }
   return parts;
 }
-
-// A small preview of the picture file under the cursor, read with the program's own decoders at a
-// reduced size, so that a damaged, huge or odd file (a pipe) costs nothing but an empty preview.
-class PreviewLabel : public QLabel {
- public:
-  explicit PreviewLabel(QWidget* parent) : QLabel(parent) {
-    setFixedSize(160, 160);
-    setAlignment(Qt::AlignCenter);
-    setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-  }
-  void ShowFile(const QString& path) {
-    clear();
-    TBitmap picture;
-    if (!LoadPicturePreview(path.toStdString(), picture)) return;
-    QImage image(picture.Bits(), picture.Width(), picture.Height(), picture.Stride(),
-                 QImage::Format_BGR888);
-    setPixmap(QPixmap::fromImage(
-        image.scaled(size() - QSize(4, 4), Qt::KeepAspectRatio, Qt::FastTransformation)));
-  }
-};
 
 }  // namespace
 
@@ -118,9 +98,11 @@ bool TFileDialog::Execute(QWidget* parent) {
   }
 
   if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
-    auto* preview = new PreviewLabel(&dialog);
+    // The picture files' own decoders, at a reduced size, off the user-interface thread: a
+    // damaged, huge or odd file (a pipe) costs nothing but an empty preview.
+    auto* preview = new TPreviewLabel(&dialog);
     grid->addWidget(preview, 1, grid->columnCount(), grid->rowCount() - 1, 1);
-    QObject::connect(&dialog, &QFileDialog::currentChanged, preview, &PreviewLabel::ShowFile);
+    QObject::connect(&dialog, &QFileDialog::currentChanged, preview, &TPreviewLabel::ShowFile);
   }
   QObject::connect(&dialog, &QFileDialog::filterSelected, [&](const QString& selected) {
     FilterIndex = int(filters.indexOf(selected)) + 1;
