@@ -12,6 +12,7 @@
 void TForm1::MenuResizeClick() {
   // A new dialog for every use, so each opening starts from the designed values.
   TFormResize dialog(this);
+  dialog.SetTexts(ResizeTexts);
   dialog.EditWidth->setText(QString::fromStdString(IntToStr(ImageDraw->Width())));
   dialog.EditHeight->setText(QString::fromStdString(IntToStr(ImageDraw->Height())));
   dialog.ShowModal();
