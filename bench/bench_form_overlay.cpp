@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The region overlay on a 3840 x 2160 screen: the cost of one pointer move (the move, the
 // magnifier's tick and the repaint it causes, flushed to the display), and the processor time
 // the overlay takes with the pointer still. Run it on a display of that size, e.g.

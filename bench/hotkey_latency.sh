@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Time from a hot-key press to its picture on the screen, on a virtual X server of the given size
 # (default 1920x1080), against the program's own 50 ms pause: Ctrl+Shift+F to the captured
 # picture in the main window, or (key r) Ctrl+Shift+R to the frozen screen in the region overlay.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Resize dialog and the About box's line in the language of the program: every text from the
 // language file, and every text shown whole, with no control over another.
 #include <gtest/gtest.h>

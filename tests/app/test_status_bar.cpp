@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The status bar's panels show their texts whole.
 #include <gtest/gtest.h>
 

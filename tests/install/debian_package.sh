@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # CPack's Debian package holds the installed files under /usr, depends on the libraries the program
 # links (computed by dpkg-shlibdeps, not written by hand), and lintian finds no error in it.
 #   debian_package.sh BUILD_DIR

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake --install into a fresh prefix puts exactly the listed files there, and the desktop's own
 # checkers accept what the desktop reads: the desktop entry (desktop-file-validate) and the
 # AppStream file (appstreamcli, without the network). The entry starts an installed program and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Language handlers of the main window: the texts of a language file applied to its parts.
 #include <functional>
 #include <map>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Resize command of the main window: the dialog, and the resampling it asks for.
 #include <QLineEdit>
 
