@@ -108,7 +108,8 @@ for lang in en ru; do
   wait_dialog '.'
   dialog=$found
   shot_window "$dialog" "resize-$lang"
-  xdotool mousemove --window "$dialog" 229 124 click 1 # Cancel (the dialog keeps Esc to itself)
+  wait_focus "$dialog"
+  keys Escape # Cancel
   wait_gone "$dialog" "the Resize dialog"
 
   focus_main

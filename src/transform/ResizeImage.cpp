@@ -106,7 +106,8 @@ QLabel* MakeLabel(QWidget* parent, const char* name, QLineEdit* buddy) {
 QPushButton* MakeButton(QWidget* parent, const char* name) {
   auto* button = new QPushButton(parent);
   button->setObjectName(name);
-  button->setAutoDefault(false);
+  // A focused button answers Enter itself; elsewhere Enter presses OK.
+  button->setAutoDefault(true);
   button->setFocusPolicy(Qt::StrongFocus);
   return button;
 }
@@ -231,15 +232,15 @@ void TFormResize::SetTexts(const TResizeTexts& texts) {
   const QFontMetrics metrics = EditPercent->fontMetrics();
   const int fieldWidth = metrics.horizontalAdvance(kWidestPercent) + metrics.averageCharWidth() * 2;
   for (QLineEdit* edit : {EditPercent, EditWidth, EditHeight}) edit->setMinimumWidth(fieldWidth);
+  // The line is measured with each reason in it, as the toolkit will lay it out.
+  LabelReason->setMinimumWidth(0);
   int reasonWidth = 0;
-  for (const std::string* reason :
-       {&texts.NotWholeNumber, &texts.NotNumber, &texts.PercentOutOfRange, &texts.SizeTooSmall,
-        &texts.PictureTooLarge}) {
-    reasonWidth = std::max(reasonWidth, LabelReason->fontMetrics().horizontalAdvance(Q(*reason)));
+  for (const std::string& reason :
+       {texts.NotWholeNumber, texts.NotNumber, texts.PercentOutOfRange, texts.SizeTooSmall,
+        texts.PictureTooLarge, Filled(texts.SizeBeyondAspect, "6553500000")}) {
+    LabelReason->setText(Q(reason));
+    reasonWidth = std::max(reasonWidth, LabelReason->sizeHint().width());
   }
-  const std::string widestAspect = Filled(texts.SizeBeyondAspect, "6553500000");
-  reasonWidth =
-      std::max(reasonWidth, LabelReason->fontMetrics().horizontalAdvance(Q(widestAspect)));
   LabelReason->setMinimumWidth(reasonWidth);
   LabelReason->setMinimumHeight(LabelReason->fontMetrics().height());
   ShowReasons();

@@ -81,10 +81,11 @@ void ExpectLaidOut(TFormResize& d, const std::string& when) {
     // A control smaller than it asks for cuts its text.
     EXPECT_GE(w->width(), w->sizeHint().width()) << name << " cut";
     EXPECT_GE(w->height(), w->minimumSizeHint().height()) << name << " cut";
-    for (QWidget* other : controls)
-      if (other != w)
-        EXPECT_FALSE(w->geometry().intersects(other->geometry()))
-            << name << " covers " << other->objectName().toStdString();
+    for (QWidget* other : controls) {
+      if (other == w) continue;
+      EXPECT_FALSE(w->geometry().intersects(other->geometry()))
+          << name << " covers " << other->objectName().toStdString();
+    }
   }
   for (QLabel* label : {d.LabelPercent, d.LabelWidth, d.LabelHeight}) {
     const QRect text = label->contentsRect();
@@ -142,7 +143,9 @@ TEST_P(LanguageFormTest, ResizeDialogShowsTheLanguageFilesTexts) {
     // Each key of the dialog is one of the language file's.
     for (const auto& [key, member] : TResizeTexts::Keys()) {
       EXPECT_EQ(d.Texts().*member, Text(key)) << key;
-      if (file == "russian.ini") EXPECT_NE(d.Texts().*member, english.*member) << key;
+      if (file == "russian.ini") {
+        EXPECT_NE(d.Texts().*member, english.*member) << key;
+      }
     }
   });
 }

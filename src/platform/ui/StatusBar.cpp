@@ -29,6 +29,8 @@ std::string TStatusBar::PanelText(int index) const {
 void TStatusBar::SetPanelText(int index, const std::string& text) {
   QLabel* panel = panels_.at(size_t(index));
   panel->setText(QString::fromStdString(text));
-  // A panel keeps its designed width and grows to show a longer text whole.
+  // A panel keeps its designed width and grows to show a longer text whole. The text's own width
+  // is asked with no width fixed, which the label's size hint would otherwise keep.
+  panel->setMinimumWidth(0);
   panel->setFixedWidth(std::max(widths_.at(size_t(index)), panel->sizeHint().width()));
 }
