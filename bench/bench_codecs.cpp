@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The codecs on a 4K picture beside their floors: memcpy of the picture, and plain libjpeg-turbo
 // encoding and decoding the same picture in memory with the same settings.
 #include <benchmark/benchmark.h>

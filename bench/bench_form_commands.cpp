@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every Image menu command through the main window's own handlers on a 3840 x 2160 picture shown
 // in the view, so each figure includes the command's frame (undo snapshot, WorkBitmap, draw back).
 // Beside each command: its pixel operation alone on a bare bitmap ("op/..."), and the three frames

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The region overlay on a 3840 x 2160 screen: the processor time it takes with the pointer still.
 // Run it on a display of that size, e.g.
 //   xvfb-run -a -s "-screen 0 3840x2160x24" build/bench/bench_form_overlay

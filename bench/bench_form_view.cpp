@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture's way into the view on a 3840 x 2160 picture, beside memcpy of the same bytes.
 #include <benchmark/benchmark.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole-screen grab speed on a real X server: our grab (MIT-SHM transfer and conversion to
 // 24-bit rows) beside our grab forced to plain GetImage, the bare MIT-SHM transfer with nothing
 // converted, one bare GetImage, and the conversion alone. The screen size is the server's.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speed of the pixel functions on a 3840 x 2160 picture, beside memcpy of the same picture (the
 // floor: no function can beat reading and writing every byte once). Every function runs on both
 // pixel paths where the processor has AVX2. Bitmaps are made once and reused; a function that

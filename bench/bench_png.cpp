@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PNG encoding of two 4K pictures, one like a screenshot (text, flat windows, a little gradient)
 // and one like a photograph (smooth texture with grain): our encoder at its settings and at
 // others, beside libpng at its defaults and at faster settings, all in memory. Each figure carries

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The full-screen grab through the desktop portal, timed in the program natively on Wayland: run
 // inside tests/support/wayland_session.sh by bench/wayland_grab.sh, which times grim beside it.
 // Prints one line per grab: "portal_grab_ms <wall-clock milliseconds>".

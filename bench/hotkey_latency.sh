@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Time from a hot-key press to its picture on the screen, watched from outside on a virtual X
 # server of the given size (default 1920x1080) with openbox: the key goes in through XTest, and the
 # clock stops at the MapNotify of the window that shows the picture (the region overlay for key r,

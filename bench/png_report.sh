@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # PNG encoding at 3840 x 2160, in one run: ours, libpng at its defaults (and at faster settings),
 # and ImageMagick's `convert`, on a screenshot-like and a photograph-like picture. Prints a table of
 # median encode times and file sizes and writes it to docs/png-performance.md.

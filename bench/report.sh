@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The performance report, made in one run and written to docs/performance.md:
 #   - installs what it needs (scripts/bootstrap.sh) and builds the benchmarks and the program
 #     (Release, in build-bench/);

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The full-screen grab through the desktop portal beside grim writing the same screen to a PNG file,
 # side by side in one headless sway session (1280x800, tests/support/wayland_session.sh): the median
 # wall-clock time of each over RUNS alternating rounds, and their ratio.

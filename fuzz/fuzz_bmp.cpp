@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The BMP reader on arbitrary bytes: from memory and from a file (the file reader fetches the
 // pixels in chunks, so the two paths must agree), into empty and into used pictures.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The icon reader on arbitrary bytes, into empty and into used pictures.
 #include <cstddef>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file reader and writer on arbitrary file content: every section and key the file
 // lists must read back, and a write into a copy must read back as written while leaving every
 // other setting as it was.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The JPEG reader on arbitrary bytes. libjpeg itself is not instrumented here; what is fuzzed is
 // the reader around it: the error trap, the size and scan limits, the CMYK conversion and the
 // spare picture a decode reuses.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a language file onto a window's texts, with arbitrary file content: every key is asked
 // for once, in order, with the present text as the default, and gets what the settings reader says.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The PNG reader on arbitrary bytes: from memory and from a file (read a block at a time, so the
 // two paths must agree), into used pictures; what it accepts, the writer writes and the reader
 // reads back as it was.

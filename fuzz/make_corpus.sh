@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Remakes the seed corpora in fuzz/corpus/<target>/ from the BMP suite in tests/data, JPEGs
 # made with cjpeg, PNGs of every colour type and bit depth written here, icons built from suite
 # pictures, and the project's language files plus a few

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Build tool: renders the program's SVG icon into PNG files of the given sizes, for desktops that
 // look for fixed sizes in the hicolor theme.
 //   tolvane_render_icon SVG OUT_FOLDER NAME SIZE...   writes OUT_FOLDER/<size>/NAME.png

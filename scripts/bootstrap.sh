@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages Tolvane needs to build, test and run. Does nothing when all are there.
 set -euo pipefail
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Tolvane and starts it from the repository root, where its language/ folder is found.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Pictures for scripts/screenshots.sh, with the standard library only (screen dumps are read by
 tests/program/pixels.py, which the whole-program tests use too).
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the pictures in docs/screenshots/ again: the real program on a virtual X server with a window
 # manager, driven from the keyboard and the mouse as the whole-program tests drive it (their steps in
 # tests/program/lib.bash), in English and in Russian. Screen dumps become PNG files through
@@ -107,7 +108,8 @@ for lang in en ru; do
   wait_dialog '.'
   dialog=$found
   shot_window "$dialog" "resize-$lang"
-  xdotool mousemove --window "$dialog" 229 124 click 1 # Cancel (the dialog keeps Esc to itself)
+  wait_focus "$dialog"
+  keys Escape # Cancel
   wait_gone "$dialog" "the Resize dialog"
 
   focus_main

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds and runs every test; then builds the whole project again with
 # AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/) and runs every test there; then
 # replays the fuzz corpora under the sanitizers (fuzz/run.sh --replay). The plain run comes first

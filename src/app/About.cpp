@@ -104,6 +104,11 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     move(screen->geometry().center() - rect().center());
 }
 
+void TAboutBox::SetAboutLine(const std::string& line) {
+  About->setText(QString::fromStdString(line));
+  About->adjustSize();
+}
+
 void TAboutBox::LabelSiteMouseMove() {
   LabelSite->setCursor(Qt::PointingHandCursor);
   SetColour(LabelSite, QColor(255, 0, 0));

@@ -24,6 +24,9 @@ class TAboutBox : public QDialog {
 
   std::string Caption() const { return windowTitle().toStdString(); }
   void SetCaption(const std::string& caption) { setWindowTitle(QString::fromStdString(caption)); }
+  // The line that says what the program does.
+  std::string AboutLine() const { return About->text().toStdString(); }
+  void SetAboutLine(const std::string& line);
 
   void LabelSiteMouseMove();
   void Panel1MouseMove();

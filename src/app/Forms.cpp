@@ -16,6 +16,7 @@ void CreateApplicationForms() {
   AboutBox = new TAboutBox(Form1);
   // A caption read from the language file before the box existed is handed over now.
   if (!Form1->PendingAboutCaption.empty()) AboutBox->SetCaption(Form1->PendingAboutCaption);
+  if (!Form1->PendingAboutLine.empty()) AboutBox->SetAboutLine(Form1->PendingAboutLine);
   FormResize = new TFormResize(Form1);
   FormRegion = new TFormRegion();
   FormRegion->OnRegionChosen = [](int32_t l, int32_t t, int32_t r, int32_t b) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file: the language and the window's outer bounds, read at start and written at exit.
 #include "app/Tolvane1.h"
 #include "localisation/ProgramLayout.h"

@@ -16,6 +16,7 @@
 #include "platform/ui/ScrollBox.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/WindowBounds.h"
+#include "transform/ResizeImage.h"
 
 class QMenuBar;
 class QToolBar;
@@ -196,6 +197,10 @@ class TForm1 : public QMainWindow {
   void MLangRussianClick();
   // The About box's caption read while the About box did not exist yet.
   std::string PendingAboutCaption;
+  // The About box's line of what the program does, read while the box did not exist yet.
+  std::string PendingAboutLine;
+  // The Resize dialog's texts in the present language; each opening of the dialog takes them.
+  TResizeTexts ResizeTexts;
 
   // Last active-window rectangle, kept from one capture to the next.
   TRect ActiveWindowRect{};

@@ -77,6 +77,23 @@ const std::vector<std::string>& LanguageKeys() {
       "MLangEnglish->Caption",
       "MLangRussian->Caption",
       "AboutBox->Caption",
+      // The About box's line and the Resize dialog.
+      "About->Caption",
+      "FormResize->Caption",
+      "LabelPercent->Caption",
+      "LabelWidth->Caption",
+      "LabelHeight->Caption",
+      "CheckBoxKeepAspect->Caption",
+      "CheckBoxSmooth->Caption",
+      "ButtonOK->Caption",
+      "ButtonCancel->Caption",
+      "ButtonDefault->Caption",
+      "FormResize->NotWholeNumber",
+      "FormResize->NotNumber",
+      "FormResize->PercentOutOfRange",
+      "FormResize->SizeTooSmall",
+      "FormResize->SizeBeyondAspect",
+      "FormResize->PictureTooLarge",
   };
   return keys;
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The colour rules that mix channels, with AVX2. Each 128-bit half of a register holds a group of
 // 16 pixels (48 bytes in three parts); byte shuffles sort the channels apart, the arithmetic runs
 // on 16 lanes of 16 bits, and shuffles put the results back in pixel order. A row's last pixels,

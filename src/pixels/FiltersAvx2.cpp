@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Blur and Sharpen pass with AVX2, as a skewed wavefront. Each new pixel needs its left and
 // upper neighbours' new values, so along one row the work is a chain. Rows are therefore worked
 // side by side, one row per 16-bit lane, each lane one pixel behind the lane above it: lane j

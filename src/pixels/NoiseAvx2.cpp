@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Add Noise with AVX2. The generator runs 32 states side by side. The draws of a row are counted
 // first, so the source hands over exactly that many; their amounts are then spread to the bytes
 // of the row (red, green, blue is the order of the draws, the reverse of the bytes) and added with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Quarter turns with AVX2: blocks of 8 x 8 pixels are widened to 32 bits per pixel, transposed in
 // registers and narrowed back, inside cache tiles; the ragged right and bottom edges go pixel by
 // pixel.

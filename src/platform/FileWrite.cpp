@@ -160,7 +160,9 @@ int CreateTemporary(const Place& place, mode_t mode, std::string& name) {
 // file away, and others only to their own groups: what cannot be kept is left as it is.
 bool TakeOver(int fd, const struct stat& old) {
   if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
-    if (::fchown(fd, old.st_uid, old.st_gid) != 0) (void)::fchown(fd, uid_t(-1), old.st_gid);
+    // The group alone when the owner cannot be kept; when neither can, the file stays ours.
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0 && ::fchown(fd, uid_t(-1), old.st_gid) != 0) {
+    }
   }
   return ::fchmod(fd, old.st_mode & 07777) == 0;
 }

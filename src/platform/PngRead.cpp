@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The PNG reader, over libpng.
 //
 // libpng reports fatal errors through its error function, which must not return. Ours longjmps

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The PNG writer: rows filtered here, compressed in one piece by libdeflate, the chunks written
 // here. libdeflate compresses several times faster than zlib at the same ratio, and the file has
 // only the three chunks every reader needs.

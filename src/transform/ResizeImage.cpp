@@ -1,29 +1,51 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "transform/ResizeImage.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QGridLayout>
 #include <QGuiApplication>
-#include <QKeyEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
+#include <QVBoxLayout>
 #include <QValidator>
+#include <algorithm>
 #include <iterator>
 #include <string>
 
 #include "pixels/ResizeArithmetic.h"
+#include "platform/Graphics.h"
 #include "platform/NumberText.h"
 #include "platform/ui/Application.h"
 
 std::function<bool(TFormResize&)> TFormResize::ModalHook;
 
-namespace {
+const std::vector<TResizeTexts::Entry>& TResizeTexts::Keys() {
+  static const std::vector<Entry> keys = {
+      {"FormResize->Caption", &TResizeTexts::Caption},
+      {"LabelPercent->Caption", &TResizeTexts::Percent},
+      {"LabelWidth->Caption", &TResizeTexts::Width},
+      {"LabelHeight->Caption", &TResizeTexts::Height},
+      {"CheckBoxKeepAspect->Caption", &TResizeTexts::KeepAspect},
+      {"CheckBoxSmooth->Caption", &TResizeTexts::Smooth},
+      {"ButtonOK->Caption", &TResizeTexts::OK},
+      {"ButtonCancel->Caption", &TResizeTexts::Cancel},
+      {"ButtonDefault->Caption", &TResizeTexts::Default},
+      {"FormResize->NotWholeNumber", &TResizeTexts::NotWholeNumber},
+      {"FormResize->NotNumber", &TResizeTexts::NotNumber},
+      {"FormResize->PercentOutOfRange", &TResizeTexts::PercentOutOfRange},
+      {"FormResize->SizeTooSmall", &TResizeTexts::SizeTooSmall},
+      {"FormResize->SizeBeyondAspect", &TResizeTexts::SizeBeyondAspect},
+      {"FormResize->PictureTooLarge", &TResizeTexts::PictureTooLarge},
+  };
+  return keys;
+}
 
-// The outer frame's size, caption included.
-constexpr int kOuterWidth = 315;
-constexpr int kOuterHeight = 208;
+namespace {
 
 // A character limit for typing only: texts the dialog writes itself stay whole, and a text already
 // longer than the limit may still be shortened.
@@ -52,40 +74,47 @@ void SetText(QLineEdit* edit, const std::string& text) {
   edit->setText(QString::fromStdString(text));
 }
 
-QLineEdit* MakeEdit(QWidget* parent, const char* name, const QRect& bounds, const char* text,
-                    int maxTyped) {
+QString Q(const std::string& text) {
+  return QString::fromStdString(text);
+}
+
+std::string Filled(const std::string& pattern, const std::string& value) {
+  std::string text = pattern;
+  if (auto at = text.find("%s"); at != std::string::npos) text.replace(at, 2, value);
+  return text;
+}
+
+// The widest text a field shows: a percentage the dialog writes has up to 16 characters.
+constexpr const char* kWidestPercent = "33.3333333333333";
+
+QLineEdit* MakeEdit(QWidget* parent, const char* name, const char* text, int maxTyped) {
   auto* edit = new QLineEdit(text, parent);
   edit->setObjectName(name);
-  edit->setGeometry(bounds);
   edit->setValidator(new TTypedLengthLimit(edit, maxTyped));
   return edit;
 }
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const char* text, int x, int y) {
-  auto* label = new QLabel(text, parent);
+QLabel* MakeLabel(QWidget* parent, const char* name, QLineEdit* buddy) {
+  auto* label = new QLabel(parent);
   label->setObjectName(name);
   label->setTextFormat(Qt::PlainText);
-  label->move(x, y);
-  label->adjustSize();  // labels size themselves to their text
+  label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  label->setBuddy(buddy);
   return label;
 }
 
-QPushButton* MakeButton(QWidget* parent, const char* name, const QRect& bounds, const char* text) {
-  auto* button = new QPushButton(text, parent);
+QPushButton* MakeButton(QWidget* parent, const char* name) {
+  auto* button = new QPushButton(parent);
   button->setObjectName(name);
-  button->setGeometry(bounds);
-  // No button answers Enter or Esc for the whole dialog.
-  button->setAutoDefault(false);
-  button->setDefault(false);
+  // A focused button answers Enter itself; elsewhere Enter presses OK.
+  button->setAutoDefault(true);
   button->setFocusPolicy(Qt::StrongFocus);
   return button;
 }
 
-QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QRect& bounds, const char* text,
-                        bool checked) {
-  auto* box = new QCheckBox(text, parent);
+QCheckBox* MakeCheckBox(QWidget* parent, const char* name, bool checked) {
+  auto* box = new QCheckBox(parent);
   box->setObjectName(name);
-  box->setGeometry(bounds);
   box->setChecked(checked);
   box->setFocusPolicy(Qt::StrongFocus);
   return box;
@@ -95,33 +124,69 @@ QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QRect& bounds, 
 
 TFormResize::TFormResize(QWidget* parent) : QDialog(parent) {
   setObjectName("FormResize");
-  setWindowTitle("Resize Image");
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                 Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-  setFixedSize(kOuterWidth, kOuterHeight);
+                 Qt::WindowCloseButtonHint);
 
   TrackBarResize = new QSlider(Qt::Horizontal, this);
   TrackBarResize->setObjectName("TrackBarResize");
-  TrackBarResize->setGeometry(8, 8, 289, 25);
   TrackBarResize->setRange(kResizeTrackBarMin, kResizeTrackBarMax);
   TrackBarResize->setValue(100);
   TrackBarResize->setTickPosition(QSlider::TicksBelow);
   TrackBarResize->setTickInterval(1);
   TrackBarResize->setFocusPolicy(Qt::StrongFocus);
 
-  EditPercent = MakeEdit(this, "EditPercent", QRect(128, 48, 49, 21), "100", 6);
-  EditWidth = MakeEdit(this, "EditWidth", QRect(128, 72, 49, 21), "", 5);
-  EditHeight = MakeEdit(this, "EditHeight", QRect(128, 96, 49, 21), "", 5);
-  CheckBoxKeepAspect =
-      MakeCheckBox(this, "CheckBoxKeepAspect", QRect(32, 128, 113, 17), "Keep aspect ratio", true);
-  ButtonOK = MakeButton(this, "ButtonOK", QRect(192, 80, 75, 25), "OK");
-  ButtonCancel = MakeButton(this, "ButtonCancel", QRect(192, 112, 75, 25), "Cancel");
-  ButtonDefault = MakeButton(this, "ButtonDefault", QRect(192, 48, 75, 25), "Default");
-  CheckBoxSmooth = MakeCheckBox(this, "CheckBoxSmooth", QRect(32, 152, 121, 17), "Smooth", false);
-  LabelPercent = MakeLabel(this, "LabelPercent", "% of original image:", 32, 52);
-  LabelWidth = MakeLabel(this, "LabelWidth", "Width:", 88, 76);
-  LabelHeight = MakeLabel(this, "LabelHeight", "Height:", 88, 100);
+  EditPercent = MakeEdit(this, "EditPercent", "100", 6);
+  EditWidth = MakeEdit(this, "EditWidth", "", 5);
+  EditHeight = MakeEdit(this, "EditHeight", "", 5);
+  CheckBoxKeepAspect = MakeCheckBox(this, "CheckBoxKeepAspect", true);
+  ButtonOK = MakeButton(this, "ButtonOK");
+  ButtonCancel = MakeButton(this, "ButtonCancel");
+  ButtonDefault = MakeButton(this, "ButtonDefault");
+  CheckBoxSmooth = MakeCheckBox(this, "CheckBoxSmooth", false);
+  LabelPercent = MakeLabel(this, "LabelPercent", EditPercent);
+  LabelWidth = MakeLabel(this, "LabelWidth", EditWidth);
+  LabelHeight = MakeLabel(this, "LabelHeight", EditHeight);
+  LabelReason = new QLabel(this);
+  LabelReason->setObjectName("LabelReason");
+  LabelReason->setTextFormat(Qt::PlainText);
+  QPalette reasonColours = LabelReason->palette();
+  reasonColours.setColor(QPalette::WindowText, Qt::red);
+  LabelReason->setPalette(reasonColours);
+
+  // Enter presses OK wherever the focus is (a focused button presses itself); Esc cancels.
+  ButtonOK->setDefault(true);
+  connect(ButtonOK, &QPushButton::clicked, this, [this] {
+    bool ok = false;
+    RunGuarded([this, &ok] { ok = ButtonOKClick(); });
+    if (ok) accept();
+  });
+  connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+  // Every text sizes its own control: the layouts never cut one, in any language or scale.
+  auto* fields = new QGridLayout;
+  fields->addWidget(LabelPercent, 0, 0);
+  fields->addWidget(EditPercent, 0, 1);
+  fields->addWidget(LabelWidth, 1, 0);
+  fields->addWidget(EditWidth, 1, 1);
+  fields->addWidget(LabelHeight, 2, 0);
+  fields->addWidget(EditHeight, 2, 1);
+  fields->addWidget(CheckBoxKeepAspect, 3, 0, 1, 2);
+  fields->addWidget(CheckBoxSmooth, 4, 0, 1, 2);
+  fields->setColumnStretch(0, 1);
+  auto* buttons = new QVBoxLayout;
+  buttons->addWidget(ButtonDefault);
+  buttons->addWidget(ButtonOK);
+  buttons->addWidget(ButtonCancel);
+  buttons->addStretch(1);
+  auto* middle = new QHBoxLayout;
+  middle->addLayout(fields, 1);
+  middle->addSpacing(fontMetrics().averageCharWidth() * 2);
+  middle->addLayout(buttons);
+  auto* whole = new QVBoxLayout(this);
+  whole->addWidget(TrackBarResize);
+  whole->addLayout(middle);
+  whole->addWidget(LabelReason);
 
   QWidget* order[] = {TrackBarResize, EditPercent,        EditWidth,
                       EditHeight,     CheckBoxKeepAspect, ButtonOK,
@@ -140,15 +205,45 @@ TFormResize::TFormResize(QWidget* parent) : QDialog(parent) {
   connect(CheckBoxKeepAspect, &QCheckBox::toggled, this,
           guarded(&TFormResize::CheckBoxKeepAspectClick));
   connect(ButtonDefault, &QPushButton::clicked, this, guarded(&TFormResize::ButtonDefaultClick));
-  connect(ButtonOK, &QPushButton::clicked, this, [this] {
-    // The result is OK before the handler runs: the dialog closes whether the handler succeeds.
-    setResult(Accepted);
-    RunGuarded([this] { ButtonOKClick(); });
-    done(Accepted);
-  });
-  connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
+  // Whatever changed, each field shows whether its value can be used.
+  for (QLineEdit* edit : {EditPercent, EditWidth, EditHeight}) {
+    connect(edit, &QLineEdit::textChanged, this, [this] { ShowReasons(); });
+    edit->installEventFilter(this);  // the reason line follows the focus
+  }
+  connect(CheckBoxKeepAspect, &QCheckBox::toggled, this, [this] { ShowReasons(); });
 
-  PlaceOnDesktop();
+  SetTexts(TResizeTexts{});
+}
+
+void TFormResize::SetTexts(const TResizeTexts& texts) {
+  texts_ = texts;
+  setWindowTitle(Q(texts.Caption));
+  LabelPercent->setText(Q(texts.Percent));
+  LabelWidth->setText(Q(texts.Width));
+  LabelHeight->setText(Q(texts.Height));
+  CheckBoxKeepAspect->setText(Q(texts.KeepAspect));
+  CheckBoxSmooth->setText(Q(texts.Smooth));
+  ButtonOK->setText(Q(texts.OK));
+  ButtonCancel->setText(Q(texts.Cancel));
+  ButtonDefault->setText(Q(texts.Default));
+
+  // Room for the widest text each field or the reason line may show, so that the dialog keeps its
+  // size while the user types.
+  const QFontMetrics metrics = EditPercent->fontMetrics();
+  const int fieldWidth = metrics.horizontalAdvance(kWidestPercent) + metrics.averageCharWidth() * 2;
+  for (QLineEdit* edit : {EditPercent, EditWidth, EditHeight}) edit->setMinimumWidth(fieldWidth);
+  // The line is measured with each reason in it, as the toolkit will lay it out.
+  LabelReason->setMinimumWidth(0);
+  int reasonWidth = 0;
+  for (const std::string& reason :
+       {texts.NotWholeNumber, texts.NotNumber, texts.PercentOutOfRange, texts.SizeTooSmall,
+        texts.PictureTooLarge, Filled(texts.SizeBeyondAspect, "6553500000")}) {
+    LabelReason->setText(Q(reason));
+    reasonWidth = std::max(reasonWidth, LabelReason->sizeHint().width());
+  }
+  LabelReason->setMinimumWidth(reasonWidth);
+  LabelReason->setMinimumHeight(LabelReason->fontMetrics().height());
+  ShowReasons();
 }
 
 bool TFormResize::Focused(const QWidget* control) {
@@ -156,8 +251,9 @@ bool TFormResize::Focused(const QWidget* control) {
 }
 
 void TFormResize::FormActivate() {
-  OriginalWidth = StrToInt(TextOf(EditWidth));
-  OriginalHeight = StrToInt(TextOf(EditHeight));
+  OriginalWidth = TryStrToInt(TextOf(EditWidth)).value_or(0);
+  OriginalHeight = TryStrToInt(TextOf(EditHeight)).value_or(0);
+  ShowReasons();
 }
 
 void TFormResize::TrackBarResizeChange() {
@@ -171,24 +267,23 @@ void TFormResize::TrackBarResizeChange() {
 
 void TFormResize::EditPercentChange() {
   if (!Focused(EditPercent)) return;
-  const std::string text = TextOf(EditPercent);
-  if (text.empty()) return;
-  const long double percent = StrToFloat(text);
-  if (!PercentInRange(percent) || !PercentagesDefined(OriginalWidth, OriginalHeight)) return;
-  TrackBarResize->setValue(PositionFromPercent(percent));
-  SetText(EditWidth, IntToStr(SizeFromPercent(percent, OriginalWidth)));
-  SetText(EditHeight, IntToStr(SizeFromPercent(percent, OriginalHeight)));
+  // A text that is no number drives nothing; its field says why.
+  const auto percent = TryStrToFloat(TextOf(EditPercent));
+  if (!percent) return;
+  if (!PercentInRange(*percent) || !PercentagesDefined(OriginalWidth, OriginalHeight)) return;
+  TrackBarResize->setValue(PositionFromPercent(*percent));
+  SetText(EditWidth, IntToStr(SizeFromPercent(*percent, OriginalWidth)));
+  SetText(EditHeight, IntToStr(SizeFromPercent(*percent, OriginalHeight)));
 }
 
 void TFormResize::EditWidthChange() {
   if (!Focused(EditWidth) || !CheckBoxKeepAspect->isChecked()) return;
-  const std::string text = TextOf(EditWidth);
-  if (text.empty()) return;
-  const int32_t width = StrToInt(text);
+  const auto width = TryStrToInt(TextOf(EditWidth));
+  if (!width) return;
   if (!PercentagesDefined(OriginalWidth, OriginalHeight) ||
-      !SizeDrivesPercent(width, OriginalWidth))
+      !SizeDrivesPercent(*width, OriginalWidth))
     return;
-  SetText(EditPercent, WidthPercentText(width, OriginalWidth));
+  SetText(EditPercent, WidthPercentText(*width, OriginalWidth));
   // The rest follows the percentage as written, not the unrounded value.
   const long double percent = StrToFloat(TextOf(EditPercent));
   TrackBarResize->setValue(PositionFromPercent(percent));
@@ -197,13 +292,12 @@ void TFormResize::EditWidthChange() {
 
 void TFormResize::EditHeightChange() {
   if (!Focused(EditHeight) || !CheckBoxKeepAspect->isChecked()) return;
-  const std::string text = TextOf(EditHeight);
-  if (text.empty()) return;
-  const int32_t height = StrToInt(text);
+  const auto height = TryStrToInt(TextOf(EditHeight));
+  if (!height) return;
   if (!PercentagesDefined(OriginalWidth, OriginalHeight) ||
-      !SizeDrivesPercent(height, OriginalHeight))
+      !SizeDrivesPercent(*height, OriginalHeight))
     return;
-  SetText(EditPercent, HeightPercentText(height, OriginalHeight));
+  SetText(EditPercent, HeightPercentText(*height, OriginalHeight));
   const long double percent = StrToFloat(TextOf(EditPercent));
   TrackBarResize->setValue(PositionFromPercent(percent));
   SetText(EditWidth, IntToStr(SizeFromPercent(percent, OriginalWidth)));
@@ -222,11 +316,62 @@ void TFormResize::ButtonDefaultClick() {
   SetText(EditHeight, IntToStr(OriginalHeight));
 }
 
-void TFormResize::ButtonOKClick() {
-  // Height first: when both texts are bad, the error names the height.
-  const int32_t height = StrToInt(TextOf(EditHeight));
-  const int32_t width = StrToInt(TextOf(EditWidth));
-  choice_ = TResizeChoice{width, height, CheckBoxSmooth->isChecked()};
+std::string TFormResize::Reason(const QLineEdit* field) const {
+  const bool keep = CheckBoxKeepAspect->isChecked();
+  if (field == EditPercent) {
+    // The percentage counts only while it drives the sizes; empty, it drives nothing.
+    if (!keep || field->text().isEmpty()) return {};
+    const auto percent = TryStrToFloat(TextOf(field));
+    if (!percent) return texts_.NotNumber;
+    if (!PercentInRange(*percent)) return texts_.PercentOutOfRange;
+    return {};
+  }
+  const bool isWidth = field == EditWidth;
+  const auto size = TryStrToInt(TextOf(field));
+  if (!size) return texts_.NotWholeNumber;
+  if (*size < 1) return texts_.SizeTooSmall;
+  // Beyond ten times the original a size no longer drives the other, so the picture would lose
+  // the proportions the box promises.
+  const int32_t original = isWidth ? OriginalWidth : OriginalHeight;
+  if (keep && PercentagesDefined(OriginalWidth, OriginalHeight) &&
+      !SizeDrivesPercent(*size, original))
+    return Filled(texts_.SizeBeyondAspect, IntToStr(int64_t(kResizeMaxFactor) * original));
+  if (*size > kMaxPictureSide) return texts_.PictureTooLarge;
+  // Two sides that fit may still make too many pixels together: both fields say so.
+  const auto other = TryStrToInt(TextOf(isWidth ? EditHeight : EditWidth));
+  if (other && *other >= 1 && *other <= kMaxPictureSide && !PictureSizeAllowed(*size, *other))
+    return texts_.PictureTooLarge;
+  return {};
+}
+
+void TFormResize::ShowReasons() {
+  std::string shown;
+  bool allUsable = true;
+  QWidget* focus = focusWidget();
+  for (QLineEdit* edit : {EditPercent, EditWidth, EditHeight}) {
+    const std::string reason = Reason(edit);
+    const bool wrong = !reason.empty();
+    QPalette colours = edit->palette();
+    colours.setColor(QPalette::Text, wrong ? QColor(Qt::red) : palette().color(QPalette::Text));
+    edit->setPalette(colours);
+    edit->setToolTip(Q(reason));
+    edit->setProperty("wrong", wrong);
+    if (wrong && (shown.empty() || edit == focus)) shown = reason;
+    allUsable = allUsable && !wrong;
+  }
+  LabelReason->setText(Q(shown));
+  ButtonOK->setEnabled(allUsable);
+}
+
+bool TFormResize::ButtonOKClick() {
+  ShowReasons();
+  if (!ButtonOK->isEnabled()) return false;
+  // Height first, as the sizes were always read.
+  const auto height = TryStrToInt(TextOf(EditHeight));
+  const auto width = TryStrToInt(TextOf(EditWidth));
+  if (!height || !width) return false;
+  choice_ = TResizeChoice{*width, *height, CheckBoxSmooth->isChecked()};
+  return true;
 }
 
 bool TFormResize::ShowModal() {
@@ -236,22 +381,19 @@ bool TFormResize::ShowModal() {
   activateWindow();
   QCoreApplication::processEvents();
   const bool ok = ModalHook(*this);
-  if (isVisible()) {
-    if (ok)
-      ButtonOK->click();
-    else
-      reject();
-  }
+  if (isVisible() && ok) ButtonOK->click();
+  if (isVisible()) reject();
   return result() == Accepted;
 }
 
 void TFormResize::PlaceOnDesktop() {
   QScreen* screen = QGuiApplication::primaryScreen();
   if (!screen) return;
-  const QRect desktop = screen->geometry();
+  const QRect desktop = screen->availableGeometry();
+  const QSize outer = frameGeometry().size();
   // For a window, move() places the outer frame.
-  move(desktop.left() + (desktop.width() - kOuterWidth) / 2,
-       desktop.top() + (desktop.height() - kOuterHeight) / 2);
+  move(desktop.left() + (desktop.width() - outer.width()) / 2,
+       desktop.top() + (desktop.height() - outer.height()) / 2);
 }
 
 void TFormResize::showEvent(QShowEvent* event) {
@@ -259,47 +401,12 @@ void TFormResize::showEvent(QShowEvent* event) {
   // The dialog is activated once per opening, as it appears.
   if (!activated_) {
     activated_ = true;
+    PlaceOnDesktop();
     RunGuarded([this] { FormActivate(); });
   }
 }
 
-bool TFormResize::event(QEvent* event) {
-  const bool handled = QDialog::event(event);
-  switch (event->type()) {
-    case QEvent::Show:
-    case QEvent::Move:
-    case QEvent::Resize: {
-      // Qt sizes the client area; once the window manager's frame is known, the client area is
-      // fitted so that the outer size is as designed.
-      const int fw = frameGeometry().width() - width();
-      const int fh = frameGeometry().height() - height();
-      if (fw != frameWidth_ || fh != frameHeight_) {
-        frameWidth_ = fw;
-        frameHeight_ = fh;
-        setFixedSize(kOuterWidth - fw, kOuterHeight - fh);
-        PlaceOnDesktop();
-      }
-      break;
-    }
-    default:
-      break;
-  }
-  return handled;
-}
-
-void TFormResize::keyPressEvent(QKeyEvent* event) {
-  switch (event->key()) {
-    case Qt::Key_Escape:
-      // No cancel button: Esc leaves the dialog open.
-      event->accept();
-      return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      // No default button: Enter presses only the button that has the focus.
-      if (auto* button = qobject_cast<QPushButton*>(focusWidget())) button->click();
-      event->accept();
-      return;
-    default:
-      QDialog::keyPressEvent(event);
-  }
+bool TFormResize::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusIn) ShowReasons();
+  return QDialog::eventFilter(watched, event);
 }

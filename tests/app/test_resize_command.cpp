@@ -185,16 +185,11 @@ TEST_F(ResizeCommandTest, CancelOrABadSizeChangesNothing) {
   EXPECT_TRUE(boxes.empty());
   EXPECT_TRUE(Shows(original));
 
+  // Sizes the dialog cannot use keep it from closing with OK: no box, nothing applied.
   UseDialog("60", "", false, false, true);
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, "'' is not a valid integer value");
-
-  boxes.clear();
+  EXPECT_TRUE(boxes.empty());
   UseDialog("0", "40", false, false, true);
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text,
-            "Cannot resize the picture to 0 x 40 pixels: the width and the height must be at least "
-            "1 pixel");
+  EXPECT_TRUE(boxes.empty());
 
   EXPECT_TRUE(Shows(original));
   EXPECT_TRUE(SamePixels(snapshot, *UndoBitmap));

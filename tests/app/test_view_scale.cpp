@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The view in device pixels: run as it is and again with the toolkit scaling windows twice
 // (tests/CMakeLists.txt), the picture shows one to one on device pixels, and its size, the scroll
 // ranges and the pointer text are picture pixels.

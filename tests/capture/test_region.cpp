@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The region overlay driven through its handlers on a small fake screen.
 #include <gtest/gtest.h>
 

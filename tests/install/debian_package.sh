@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # CPack's Debian package holds the installed files under /usr, depends on the libraries the program
 # links (computed by dpkg-shlibdeps, not written by hand), and lintian finds no error in it.
 #   debian_package.sh BUILD_DIR
@@ -26,7 +27,17 @@ done
 [ "$(dpkg-deb -f "$deb" Recommends)" = "qt6-translations-l10n, qt6-wayland" ] ||
   fail "Qt's translations and its Wayland platform are not recommended: $(dpkg-deb -f "$deb" Recommends)"
 
-lintian --no-tag-display-limit "$deb" >"$out/lintian.log" 2>&1
+lintian --no-tag-display-limit --display-info "$deb" >"$out/lintian.log" 2>&1
 grep -v 'running with root privileges' "$out/lintian.log"
 ! grep -q '^E:' "$out/lintian.log" || fail "lintian reports errors"
+# Built with the distribution's hardening flags, and shipped under a licence a distribution can use.
+for tag in hardening-no-bindnow hardening-no-fortify-functions hardening-no-relro \
+  copyright-without-copyright-notice no-copyright-file copyright-not-using-common-license-for-gpl \
+  copyright-should-refer-to-common-license-file-for-gpl; do
+  ! grep -q ": $tag" "$out/lintian.log" || fail "lintian: $tag"
+done
+dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/tolvane/copyright >"$out/copyright"
+grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$out/copyright" &&
+  grep -q '^License: GPL-3+' "$out/copyright" && grep -q '^Files: tests/data/bmpsuite/\*' "$out/copyright" ||
+  fail "the copyright file is not the machine-readable one naming the GPL and the test data"
 echo "package $(basename "$deb"): $(dpkg-deb -f "$deb" Installed-Size) KiB installed, no lintian error"

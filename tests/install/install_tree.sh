@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake --install into a fresh prefix puts exactly the listed files there, and the desktop's own
 # checkers accept what the desktop reads: the desktop entry (desktop-file-validate) and the
 # AppStream file (appstreamcli, without the network). The entry starts an installed program and
@@ -27,6 +28,8 @@ value() { sed -n "s/^$1=//p" "$entry"; }
 [ "$(value Icon)" = "$id" ] || fail "Icon=$(value Icon), expected the id $id"
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$prefix/share/metainfo/$id.metainfo.xml" ||
   fail "the AppStream file does not launch $id.desktop"
+grep -q "<project_license>GPL-3.0-or-later</project_license>" "$prefix/share/metainfo/$id.metainfo.xml" ||
+  fail "the AppStream file does not name the program's licence"
 for png in "$prefix"/share/icons/hicolor/*x*/apps/"$id".png; do
   size=$(basename "$(dirname "$(dirname "$png")")")
   file "$png" | grep -q "PNG image data, ${size/x/ x }," || fail "$png is not a $size PNG: $(file -b "$png")"

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Checks every #include "..." under <root>/src against the levels in <root>/src/levels.txt.
 
 A file belongs to the folder of the table that holds it most closely (src/app/form/ belongs to

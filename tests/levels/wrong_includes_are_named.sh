@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The level check names each wrong include with its file, line and rule: a small tree with the
 # project's own level table and one file for each kind of fault.
 set -u

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The BMP Suite (tests/data/bmpsuite) against the expectations in its README: exact decoded pixels
 // for the files that must load, refusal for the invalid ones, and deterministic pictures for the
 // damaged ones.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Names a user can pick that are not regular files. No reader may wait on one or read from it.
 #include <gtest/gtest.h>
 

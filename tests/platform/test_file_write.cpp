@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The saving policy: what a save does to whatever is at the path.
 #include <gtest/gtest.h>
 

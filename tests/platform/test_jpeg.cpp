@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // JPEG fixtures are made here, at test time, with the libjpeg encoder the program links anyway,
 // then damaged by patching their markers.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The memory budget the decoders ask before they allocate a picture. Files whose header claims a
 // huge picture are made here, a few hundred bytes each.
 #include <gtest/gtest.h>

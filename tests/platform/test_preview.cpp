@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file dialog's preview: decoded small, within a few megabytes, and never waited on.
 #include <gtest/gtest.h>
 

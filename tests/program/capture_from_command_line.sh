@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # With the program running on a session bus, "tolvane --capture full-screen" from another process
 # takes the capture in the running copy: its main window hides and comes back holding exactly the
 # screen, and the second process ends at once with 0 (had it started a program of its own, it

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Ctrl+Shift+F while another program's window is active, then File > Save As to a typed BMP path:
 # the file holds exactly the screen, and never the program's own window.
 source "$(dirname "$0")/lib.bash"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Ctrl+Shift+R, then two clicks on the frozen screen: the saved picture holds exactly that
 # rectangle of the screen, without the selection frame, the magnifier or the size label, and
 # clicking the corners in the other order gives the same picture.

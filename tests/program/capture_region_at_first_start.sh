@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # "tolvane --capture region" with no copy running, without a session bus and then with one: the
 # process becomes the program and, once it is ready, shows the overlay over the whole screen;
 # Esc brings its main window back. On the bus it holds the program's name, so that a second

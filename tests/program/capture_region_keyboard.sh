@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Ctrl+Shift+R, then a region marked with the keyboard alone: Shift+arrows and arrows move the
 # pointer, Enter fixes the first corner and Space the second. The saved picture is exactly that
 # rectangle of the screen.

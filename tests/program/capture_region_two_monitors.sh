@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Two monitors side by side on an X server of this test's own: the region overlay covers both,
 # a rectangle marked on the second monitor is exactly that part of the screen, and the active
 # window on the second monitor is captured whole.

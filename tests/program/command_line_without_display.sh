@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # With no display at all: --help and --version print on standard output and end with 0; a
 # mistake says on standard error what is wrong and which capture kinds there are, and ends with 2.
 # Nothing reaches the other stream.

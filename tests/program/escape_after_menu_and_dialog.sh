@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Esc closes the main window whatever took the keyboard before: here the menu bar (a menu opened
 # and closed with Esc) and a tool button (the Open dialog it opened, cancelled with Esc).
 source "$(dirname "$0")/lib.bash"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Another X client holds Ctrl+Shift+F before the program starts: a message box titled
 # "Tolvane 1.0" comes up once the main window is shown (the keys are taken only when every form
 # exists); once it is closed, Ctrl+Shift+F keeps going to the other client, and Ctrl+Shift+A still captures the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Hot keys chosen in the settings file's [HotKeys]: Full Screen on Ctrl+Alt+F captures the screen,
 # Ctrl+Shift+F is left free for other programs, and Region on Ctrl+Shift+G, which another client
 # holds, is reported in the start-up box. The section stays in the file exactly as written.

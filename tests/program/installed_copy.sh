@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # An installed copy, run by a user who may not write where it is installed and started from another
 # folder (as the desktop's menu starts it): Help > Language > Russian finds the Russian texts among
 # the installed files (the About box's title changes), Exit writes the settings into that user's

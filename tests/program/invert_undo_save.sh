@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Open a BMP file through the Open dialog, Image > Color > Invert Color, Edit > Undo, File > Save:
 # the file is byte for byte the original. Invert Color and Save: the file holds the inverted
 # picture. Undo and Save again: still the inverted picture, because Save makes the saved picture

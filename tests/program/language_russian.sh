@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Help > Language > Russian switches the texts at once (the About box's title among them); Exit
 # then writes Language=Russian into the settings file beside the program, and the next start
 # shows the Russian texts again.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared steps of the whole-program tests: the X server of the fixture, a private copy of the
 # program (its settings file lands beside it), starting it, waiting for windows, driving menus and
 # file dialogs from the keyboard, and comparing pictures with screen dumps.

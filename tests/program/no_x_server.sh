@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # With DISPLAY naming a display where no server runs, the program says so in one sentence and
 # ends with status 1 (the toolkit alone would abort).
 source "$(dirname "$0")/lib.bash"

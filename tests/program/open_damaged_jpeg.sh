@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Opening a damaged JPEG file through the Open dialog shows the error box titled "Tolvane 1.0";
 # once it is closed the window (picture, status bar) looks exactly as before, Save As writes the
 # picture that was open, and the damaged file is left as it was.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program starts under X, maps its window titled "Tolvane 1.0", and Esc ends it with 0.
 source "$(dirname "$0")/lib.bash"
 start_program

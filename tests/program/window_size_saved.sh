@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The settings file keeps the outer size the window has at exit: dragged to another size, the
 # window's new frame is written, not the size read at start.
 source "$(dirname "$0")/lib.bash"

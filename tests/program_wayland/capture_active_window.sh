@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Capture > Active Window natively on sway: with another program's window focused (floating, at a
 # known place over the program's main window), "tolvane --capture active-window" saves exactly
 # that window's rectangle of the screen and never the program's own window.

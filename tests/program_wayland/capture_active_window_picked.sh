@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Capture > Active Window on a Wayland desktop that tells no program which window is in front (no
 # i3-compatible IPC, as on GNOME and KDE Plasma): the desktop portal's interactive screenshot lets
 # the user pick the window (here the stand-in portal picks the known window's rectangle), and the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # With the program running natively on Wayland, "tolvane --capture full-screen" from another
 # process takes the capture in the running copy, which then holds exactly grim's picture of the
 # screen; the second process ends at once with 0. Both start as from a desktop's launcher, with no

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Capture > Full Screen natively on Wayland, then File > Save As to a BMP path: the file is exactly
 # grim's picture of the screen, without the program's own window (which covers the whole output
 # while it is shown).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Capture > Region natively on Wayland: the frozen screen covers the whole output, two clicks mark
 # a rectangle, and the saved picture is exactly that rectangle of grim's picture of the screen,
 # without the frame, the magnifier or the label.

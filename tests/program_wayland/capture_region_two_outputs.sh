@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Capture > Region natively on Wayland with two outputs side by side: the overlay is a full-screen
 # window on each output, each showing its own part of the frozen desktop one to one, and a
 # rectangle marked from a point on the first output to a point on the second is exactly that

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Where the desktop portal offers global shortcuts (here the test suite's stand-in, on a bus of
 # its own), the program binds its three captures there with the hot keys' combinations as the
 # preferred triggers and its hints as descriptions, gives no advice box, and a shortcut the desktop

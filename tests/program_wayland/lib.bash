@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared steps of the whole-program tests on Wayland. They run inside tests/support/wayland_session.sh
 # (headless sway, the screenshot portal, a private session bus): a private copy of the program,
 # starting it natively on Wayland, finding its windows in sway's tree, keys through wtype, the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Wayland session of these tests stands: grim's picture of the output is exactly the known
 # background, and the desktop portal's screenshot service is on the session bus.
 set -u

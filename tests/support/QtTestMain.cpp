@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test main for window logic: the offscreen platform unless the X server fixture gives a display.
 #include <QApplication>
 #include <cstdlib>

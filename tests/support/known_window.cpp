@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A window of known pixels for the whole-program tests on Wayland: another program's window for
 // the active-window capture. Pixel (x, y) of its content is (x mod 256, y mod 256, 96), so a
 // picture shifted by a pixel shows. 320 x 200, titled "Known window"; it prints "shown" once it is

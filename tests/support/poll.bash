@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Polls "$@" every 50 ms for up to $limit seconds (the sourcing script sets limit); returns its
 # last status.
 poll() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A stand-in for the desktop portal, for the whole-program tests on Wayland: the desktops that
 // offer global shortcuts are too heavy to start here. On the session bus it answers as
 // org.freedesktop.portal.Desktop with GlobalShortcuts (sessions, binding, and an Activated signal

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command inside a headless sway session of its own, with the desktop portal for
 # screenshots, and ends the session with it; exits with the command's status.
 #   wayland_session.sh COMMAND [ARGS...]

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts a virtual X server (with openbox) on a free display for the tests, or stops it by its pids.
 #   xserver.sh start DIR   writes DIR/display, DIR/xvfb.pid, DIR/wm.pid (screen: $XSERVER_SCREEN,
 #                          default 1280x800x24)

@@ -110,8 +110,6 @@ class ResizeDialogTest : public ::testing::Test {
 TEST_F(ResizeDialogTest, DesignedControls) {
   Open(300, 300);
   EXPECT_EQ(dialog->windowTitle(), "Resize Image");
-  EXPECT_EQ(dialog->frameGeometry().size(), QSize(315, 208));
-  EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize()) << "a fixed frame";
   EXPECT_TRUE(dialog->windowFlags() & Qt::WindowMinimizeButtonHint);
   EXPECT_TRUE(dialog->windowFlags() & Qt::WindowSystemMenuHint);
   EXPECT_FALSE(dialog->windowFlags() & Qt::WindowMaximizeButtonHint);
@@ -119,23 +117,21 @@ TEST_F(ResizeDialogTest, DesignedControls) {
   struct Control {
     QWidget* widget;
     const char* name;
-    QRect bounds;
   } controls[] = {
-      {dialog->TrackBarResize, "TrackBarResize", {8, 8, 289, 25}},
-      {dialog->EditPercent, "EditPercent", {128, 48, 49, 21}},
-      {dialog->EditWidth, "EditWidth", {128, 72, 49, 21}},
-      {dialog->EditHeight, "EditHeight", {128, 96, 49, 21}},
-      {dialog->CheckBoxKeepAspect, "CheckBoxKeepAspect", {32, 128, 113, 17}},
-      {dialog->ButtonOK, "ButtonOK", {192, 80, 75, 25}},
-      {dialog->ButtonCancel, "ButtonCancel", {192, 112, 75, 25}},
-      {dialog->ButtonDefault, "ButtonDefault", {192, 48, 75, 25}},
-      {dialog->CheckBoxSmooth, "CheckBoxSmooth", {32, 152, 121, 17}},
+      {dialog->TrackBarResize, "TrackBarResize"},
+      {dialog->EditPercent, "EditPercent"},
+      {dialog->EditWidth, "EditWidth"},
+      {dialog->EditHeight, "EditHeight"},
+      {dialog->CheckBoxKeepAspect, "CheckBoxKeepAspect"},
+      {dialog->ButtonOK, "ButtonOK"},
+      {dialog->ButtonCancel, "ButtonCancel"},
+      {dialog->ButtonDefault, "ButtonDefault"},
+      {dialog->CheckBoxSmooth, "CheckBoxSmooth"},
   };
   // The controls' list is also their tab order.
   QWidget* expectedNext = dialog->TrackBarResize;
   for (const auto& c : controls) {
     EXPECT_EQ(c.widget->objectName(), c.name);
-    EXPECT_EQ(c.widget->geometry(), c.bounds) << c.name;
     EXPECT_EQ(c.widget, expectedNext) << "tab order at " << c.name;
     expectedNext = c.widget->nextInFocusChain();
     while (expectedNext->focusPolicy() == Qt::NoFocus)
@@ -146,13 +142,13 @@ TEST_F(ResizeDialogTest, DesignedControls) {
   struct Label {
     QLabel* label;
     const char* text;
-    QPoint at;
-  } labels[] = {{dialog->LabelPercent, "% of original image:", {32, 52}},
-                {dialog->LabelWidth, "Width:", {88, 76}},
-                {dialog->LabelHeight, "Height:", {88, 100}}};
+    QLineEdit* field;
+  } labels[] = {{dialog->LabelPercent, "% of original image:", dialog->EditPercent},
+                {dialog->LabelWidth, "Width:", dialog->EditWidth},
+                {dialog->LabelHeight, "Height:", dialog->EditHeight}};
   for (const auto& l : labels) {
     EXPECT_EQ(l.label->text(), l.text);
-    EXPECT_EQ(l.label->pos(), l.at) << l.text;
+    EXPECT_EQ(l.label->buddy(), l.field) << l.text;
   }
 
   EXPECT_EQ(dialog->TrackBarResize->minimum(), 1);
@@ -164,10 +160,8 @@ TEST_F(ResizeDialogTest, DesignedControls) {
   EXPECT_EQ(dialog->ButtonOK->text(), "OK");
   EXPECT_EQ(dialog->ButtonCancel->text(), "Cancel");
   EXPECT_EQ(dialog->ButtonDefault->text(), "Default");
-  for (QPushButton* b : {dialog->ButtonOK, dialog->ButtonCancel, dialog->ButtonDefault}) {
-    EXPECT_FALSE(b->isDefault()) << b->objectName().toStdString();
-    EXPECT_FALSE(b->autoDefault()) << b->objectName().toStdString();
-  }
+  EXPECT_TRUE(dialog->ButtonOK->isDefault()) << "Enter presses OK";
+  EXPECT_TRUE(dialog->LabelReason->text().isEmpty());
 }
 
 TEST_F(ResizeDialogTest, OpensOnThePictureSizeWithTheDesignedValues) {
@@ -325,41 +319,161 @@ TEST_F(ResizeDialogTest, DefaultRestoresTheOpeningSize) {
   EXPECT_FALSE(dialog->CheckBoxKeepAspect->isChecked());
 }
 
-TEST_F(ResizeDialogTest, OkHandsBackTheTypedValuesUnchecked) {
+TEST_F(ResizeDialogTest, OkHandsBackTheSizesTheFieldsShow) {
   Open(300, 200);
-  Replace(dialog->EditWidth, "3001");  // out of range: the others stay
+  Replace(dialog->EditWidth, "150");
   dialog->CheckBoxSmooth->click();
   dialog->ButtonOK->click();
   EXPECT_FALSE(dialog->isVisible());
   EXPECT_EQ(dialog->result(), QDialog::Accepted);
   ASSERT_TRUE(dialog->Choice());
-  EXPECT_EQ(*dialog->Choice(), (TResizeChoice{3001, 200, true}));
+  EXPECT_EQ(*dialog->Choice(), (TResizeChoice{150, 100, true}));
   EXPECT_TRUE(errors.empty());
 }
 
-TEST_F(ResizeDialogTest, OkReadsTheHeightFirstAndClosesEvenWhenItFails) {
+// Values that cannot be used, or that would give a picture other than the fields promise, are
+// marked in their field with the reason; OK then keeps the dialog open and hands back nothing.
+TEST_F(ResizeDialogTest, AValueThatCannotBeUsedIsMarkedAndHoldsOk) {
+  enum Field { Percent, Width, Height };
   struct Case {
-    const char* width;
-    const char* height;
-    const char* error;
+    int w, h;
+    bool keepAspect;
+    Field field;
+    const char* keys;  // typed key by key into the emptied field
+    Field marked;
+    const char* reason;
+    Shown expected;
   } cases[] = {
-      {"abc", "12a", "'12a' is not a valid integer value"},
-      {"abc", "", "'' is not a valid integer value"},
-      {"", "50", "'' is not a valid integer value"},
-      {"5.5", "50", "'5.5' is not a valid integer value"},
+      // A width beyond ten times the original drives nothing: the height would keep the value
+      // of an earlier key (4500 x 292 from 400 x 260), not the aspect ratio.
+      {400,
+       260,
+       true,
+       Width,
+       "4500",
+       Width,
+       "At most 4000 pixels while the aspect ratio is kept",
+       {"112.5", 112, "4500", "292"}},
+      {400,
+       260,
+       true,
+       Height,
+       "2601",
+       Height,
+       "At most 2600 pixels while the aspect ratio is kept",
+       {"100", 100, "400", "2601"}},
+      // A percentage out of range drives nothing: it must not stand beside other sizes.
+      {400,
+       260,
+       true,
+       Percent,
+       "0",
+       Percent,
+       "The percentage must be more than 0 and at most 1000",
+       {"0", 100, "400", "260"}},
+      {400,
+       260,
+       true,
+       Percent,
+       "99999",
+       Percent,
+       "The percentage must be more than 0 and at most 1000",
+       {"99999", 999, "3996", "2597"}},
+      {400, 260, true, Percent, "abc", Percent, "Type a number", {"abc", 100, "400", "260"}},
+      {400, 260, true, Percent, "1,5", Percent, "Type a number", {"1,5", 1, "4", "2"}},
+      // Sizes: whole numbers of at least one pixel, within the picture limits.
+      {400, 260, true, Width, "12a", Width, "Type a whole number of pixels", {"3", 3, "12a", "7"}},
+      {400,
+       260,
+       true,
+       Width,
+       "-",
+       Width,
+       "Type a whole number of pixels",
+       {"100", 100, "-", "260"}},
+      {400,
+       260,
+       false,
+       Height,
+       "12.5",
+       Height,
+       "Type a whole number of pixels",
+       {"100", 100, "400", "12.5"}},
+      {400,
+       260,
+       false,
+       Width,
+       "70000",
+       Width,
+       "At most 65535 pixels a side and 268435456 pixels in all",
+       {"100", 100, "70000", "260"}},
+      {400, 260, true, Width, "", Width, "Type a whole number of pixels", {"100", 100, "", "260"}},
   };
   for (const auto& c : cases) {
-    Open(300, 200);
-    dialog->CheckBoxKeepAspect->click();  // so typing raises nothing yet
-    Replace(dialog->EditWidth, c.width);
-    Replace(dialog->EditHeight, c.height);
+    Open(c.w, c.h);
+    if (!c.keepAspect) dialog->CheckBoxKeepAspect->click();
+    QLineEdit* edits[] = {dialog->EditPercent, dialog->EditWidth, dialog->EditHeight};
+    QLineEdit* typed = edits[c.field];
+    Replace(typed, "");
+    TypeKeys(typed, c.keys);
+    const std::string where = std::string("typed \"") + c.keys + "\"";
+    EXPECT_EQ(Now(), c.expected) << where;
+    for (QLineEdit* edit : edits) {
+      const bool marked = edit == edits[c.marked];
+      EXPECT_EQ(edit->property("wrong").toBool(), marked)
+          << where << " in " << edit->objectName().toStdString();
+      EXPECT_EQ(edit->palette().color(QPalette::Text) == QColor(Qt::red), marked) << where;
+      EXPECT_EQ(edit->toolTip().toStdString(), marked ? c.reason : "") << where;
+    }
+    EXPECT_EQ(dialog->LabelReason->text().toStdString(), c.reason) << where;
+    EXPECT_FALSE(dialog->ButtonOK->isEnabled()) << where;
+    SendKey(typed, Qt::Key_Return);
+    EXPECT_TRUE(dialog->isVisible()) << where;
+    EXPECT_FALSE(dialog->Choice()) << where;
+    EXPECT_TRUE(errors.empty()) << "no box for " << where;
     errors.clear();
-    dialog->ButtonOK->click();
-    EXPECT_EQ(errors, std::vector<std::string>{c.error});
-    EXPECT_FALSE(dialog->isVisible());
-    EXPECT_EQ(dialog->result(), QDialog::Accepted);
-    EXPECT_FALSE(dialog->Choice()) << "nothing to apply";
+
+    // Mended, the mark goes and OK works again.
+    Focus(dialog->ButtonDefault);
+    dialog->ButtonDefault->click();
+    for (QLineEdit* edit : edits) EXPECT_FALSE(edit->property("wrong").toBool()) << where;
+    EXPECT_TRUE(dialog->LabelReason->text().isEmpty()) << where;
+    EXPECT_TRUE(dialog->ButtonOK->isEnabled()) << where;
   }
+}
+
+// Sizes of no pixels both follow a width of 0 (every size is marked, the first one named).
+TEST_F(ResizeDialogTest, ASizeOfNoPixelsIsMarkedWhereverItCameFrom) {
+  Open(400, 260);
+  Replace(dialog->EditWidth, "0");
+  EXPECT_EQ(Now(), (Shown{"0", 1, "0", "0"}));
+  EXPECT_TRUE(dialog->EditWidth->property("wrong").toBool());
+  EXPECT_TRUE(dialog->EditHeight->property("wrong").toBool());
+  EXPECT_TRUE(dialog->EditPercent->property("wrong").toBool());
+  EXPECT_EQ(dialog->LabelReason->text().toStdString(), "At least 1 pixel") << "the focused field's";
+  EXPECT_FALSE(dialog->ButtonOK->isEnabled());
+}
+
+TEST_F(ResizeDialogTest, AWidthBeyondTheAspectLimitIsUsableOnceTheRatioIsFree) {
+  Open(300, 200);
+  Replace(dialog->EditWidth, "3001");
+  EXPECT_EQ(Now(), (Shown{"100", 100, "3001", "200"}));
+  EXPECT_FALSE(dialog->ButtonOK->isEnabled());
+  dialog->CheckBoxKeepAspect->click();
+  EXPECT_TRUE(dialog->ButtonOK->isEnabled());
+  dialog->ButtonOK->click();
+  ASSERT_TRUE(dialog->Choice());
+  EXPECT_EQ(*dialog->Choice(), (TResizeChoice{3001, 200, false}));
+}
+
+TEST_F(ResizeDialogTest, TheReasonLineFollowsTheFocusedField) {
+  Open(400, 260);
+  dialog->CheckBoxKeepAspect->click();
+  Replace(dialog->EditWidth, "0");
+  Replace(dialog->EditHeight, "x");
+  EXPECT_EQ(dialog->LabelReason->text().toStdString(), "Type a whole number of pixels");
+  Focus(dialog->EditWidth);
+  EXPECT_EQ(dialog->LabelReason->text().toStdString(), "At least 1 pixel");
 }
 
 TEST_F(ResizeDialogTest, CancelAndTheCloseBoxHandBackNothing) {
@@ -377,40 +491,6 @@ TEST_F(ResizeDialogTest, CancelAndTheCloseBoxHandBackNothing) {
   EXPECT_FALSE(dialog->Choice());
 }
 
-TEST_F(ResizeDialogTest, ConversionErrorsAreShownAndTheDialogStaysOpen) {
-  enum Field { Percent, Width, Height };
-  struct Case {
-    Field field;
-    const char* typed;
-    const char* error;
-  } cases[] = {
-      {Width, "12a", "'12a' is not a valid integer value"},
-      {Width, "-", "'-' is not a valid integer value"},
-      {Height, "12.5", "'12.5' is not a valid integer value"},
-      {Height, " ", "' ' is not a valid integer value"},
-      {Percent, "abc", "'abc' is not a valid floating point value"},
-      {Percent, "5%", "'5%' is not a valid floating point value"},
-      {Percent, "1,5", "'1,5' is not a valid floating point value"},
-  };
-  for (const auto& c : cases) {
-    Open(300, 200);
-    QLineEdit* edit = c.field == Percent ? dialog->EditPercent
-                      : c.field == Width ? dialog->EditWidth
-                                         : dialog->EditHeight;
-    Shown before = Now();
-    errors.clear();
-    Replace(edit, c.typed);
-    EXPECT_EQ(errors, std::vector<std::string>{c.error});
-    EXPECT_TRUE(dialog->isVisible());
-    // Apart from the typed field, everything is as before.
-    Shown expected = before;
-    if (c.field == Percent) expected.percent = c.typed;
-    if (c.field == Width) expected.width = c.typed;
-    if (c.field == Height) expected.height = c.typed;
-    EXPECT_EQ(Now(), expected) << "after " << c.typed;
-  }
-}
-
 TEST_F(ResizeDialogTest, PercentagesUseTheLocaleSeparator) {
   FormatSettings.DecimalSeparator = ',';
   Open(1024, 768);
@@ -420,7 +500,8 @@ TEST_F(ResizeDialogTest, PercentagesUseTheLocaleSeparator) {
   EXPECT_EQ(Now(), (Shown{"0,5", 1, "5", "3"}));
   EXPECT_TRUE(errors.empty());
   Replace(dialog->EditPercent, "0.5");
-  EXPECT_EQ(errors, std::vector<std::string>{"'0.5' is not a valid floating point value"});
+  EXPECT_EQ(dialog->EditPercent->toolTip().toStdString(), "Type a number");
+  EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(ResizeDialogTest, CharacterLimitsApplyToTypingOnly) {
@@ -458,13 +539,24 @@ TEST_F(ResizeDialogTest, APictureWithNoPixelsHasNoPercentages) {
   EXPECT_EQ(*dialog->Choice(), (TResizeChoice{40, 30, false}));
 }
 
-TEST_F(ResizeDialogTest, EscAndEnterInAFieldDoNotClose) {
+TEST_F(ResizeDialogTest, EnterPressesOkAndEscCancels) {
   Open(300, 200);
-  SendKey(dialog->TrackBarResize, Qt::Key_Escape);
-  Focus(dialog->EditWidth);
+  Replace(dialog->EditWidth, "150");
   SendKey(dialog->EditWidth, Qt::Key_Return);
-  EXPECT_TRUE(dialog->isVisible());
-  // Enter presses the button that has the focus.
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_EQ(dialog->result(), QDialog::Accepted);
+  ASSERT_TRUE(dialog->Choice());
+  EXPECT_EQ(*dialog->Choice(), (TResizeChoice{150, 100, false}));
+
+  Open(300, 200);
+  Replace(dialog->EditWidth, "150");
+  SendKey(dialog->EditWidth, Qt::Key_Escape);
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_EQ(dialog->result(), QDialog::Rejected);
+  EXPECT_FALSE(dialog->Choice());
+
+  // A focused button answers Enter itself.
+  Open(300, 200);
   Focus(dialog->ButtonCancel);
   SendKey(dialog->ButtonCancel, Qt::Key_Return);
   EXPECT_FALSE(dialog->isVisible());

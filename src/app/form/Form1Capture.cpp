@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Capture handlers of the main window: full screen, active window, region, and the hot keys.
 #include <QPointer>
 #include <QTimer>

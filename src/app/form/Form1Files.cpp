@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File menu handlers of the main window: Open, Save, Save As, the save dialog's type change, Print.
 #include "app/Tolvane1.h"
 #include "picture/PictureFiles.h"

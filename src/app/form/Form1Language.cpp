@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Language handlers of the main window: the texts of a language file applied to its parts.
 #include <functional>
 #include <map>
@@ -89,6 +90,22 @@ class FormTexts : public ILanguageTarget {
                                      else
                                        form.PendingAboutCaption = v;
                                    }};
+    texts_["About->Caption"] = {[&form] {
+                                  if (AboutBox) return AboutBox->AboutLine();
+                                  return form.PendingAboutLine.empty()
+                                             ? std::string("takes a screen snapshot")
+                                             : form.PendingAboutLine;
+                                },
+                                [&form](const std::string& v) {
+                                  if (AboutBox)
+                                    AboutBox->SetAboutLine(v);
+                                  else
+                                    form.PendingAboutLine = v;
+                                }};
+    // The Resize dialog is made anew for each use: its texts wait in the main window.
+    for (const auto& [key, text] : TResizeTexts::Keys())
+      texts_[key] = {[&form, text] { return form.ResizeTexts.*text; },
+                     [&form, text](const std::string& v) { form.ResizeTexts.*text = v; }};
   }
 
   std::string Text(const std::string& key) override {

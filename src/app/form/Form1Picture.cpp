@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The working picture's handlers of the main window: showing a picture, Undo, Cut, Copy, Paste.
 #include "app/Tolvane1.h"
 #include "picture/PictureObjects.h"

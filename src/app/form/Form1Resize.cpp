@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Resize command of the main window: the dialog, and the resampling it asks for.
 #include <QLineEdit>
 
@@ -12,6 +13,7 @@
 void TForm1::MenuResizeClick() {
   // A new dialog for every use, so each opening starts from the designed values.
   TFormResize dialog(this);
+  dialog.SetTexts(ResizeTexts);
   dialog.EditWidth->setText(QString::fromStdString(IntToStr(ImageDraw->Width())));
   dialog.EditHeight->setText(QString::fromStdString(IntToStr(ImageDraw->Height())));
   dialog.ShowModal();

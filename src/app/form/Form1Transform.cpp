@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Image menu handlers of the main window: the frames of the commands and their wiring to the
 // pixel algorithms.
 #include "app/Tolvane1.h"

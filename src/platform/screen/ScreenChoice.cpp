@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screen seam's back end, chosen at run time from the platform the toolkit runs on.
 #include <QGuiApplication>
 

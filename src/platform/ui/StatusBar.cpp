@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <algorithm>
 
 TStatusBar::TStatusBar(QWidget* parent, std::vector<int> panelWidths, int height)
     : QWidget(parent) {
@@ -13,6 +14,7 @@ TStatusBar::TStatusBar(QWidget* parent, std::vector<int> panelWidths, int height
     auto* label = new QLabel(this);
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setFixedWidth(width);
+    widths_.push_back(width);
     label->setTextFormat(Qt::PlainText);
     layout->addWidget(label);
     panels_.push_back(label);
@@ -25,5 +27,10 @@ std::string TStatusBar::PanelText(int index) const {
 }
 
 void TStatusBar::SetPanelText(int index, const std::string& text) {
-  panels_.at(size_t(index))->setText(QString::fromStdString(text));
+  QLabel* panel = panels_.at(size_t(index));
+  panel->setText(QString::fromStdString(text));
+  // A panel keeps its designed width and grows to show a longer text whole. The text's own width
+  // is asked with no width fixed, which the label's size hint would otherwise keep.
+  panel->setMinimumWidth(0);
+  panel->setFixedWidth(std::max(widths_.at(size_t(index)), panel->sizeHint().width()));
 }

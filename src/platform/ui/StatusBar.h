@@ -5,8 +5,9 @@
 
 class QLabel;
 
-// A status bar made of panels of fixed widths, each with a text of its own. It is a plain widget,
-// not QStatusBar, so that menu hints never cover the panels.
+// A status bar made of panels, each with a text of its own and a designed width that it widens to
+// when its text needs more. It is a plain widget, not QStatusBar, so that menu hints never cover
+// the panels.
 class TStatusBar : public QWidget {
   Q_OBJECT
  public:
@@ -17,4 +18,5 @@ class TStatusBar : public QWidget {
 
  private:
   std::vector<QLabel*> panels_;
+  std::vector<int> widths_;
 };
