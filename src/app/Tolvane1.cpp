@@ -312,6 +312,12 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::FormReady() {
+  if (SettingsFileTooLarge) {
+    std::string text = SettingsTooLargeText;
+    if (const size_t at = text.find("%s"); at != std::string::npos)
+      text.replace(at, 2, SettingsPath());
+    ShowMessage(text);
+  }
   // A hot key may run a capture, which needs every form: the keys are taken only now, and
   // presses that arrive while the box about taken keys is up are still dropped.
   RegisterHotKeys();
@@ -409,6 +415,7 @@ bool TForm1::event(QEvent* e) {
   bool result = QMainWindow::event(e);
   switch (e->type()) {
     case QEvent::Show:
+    case QEvent::Hide:
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::WindowStateChange:

@@ -94,6 +94,12 @@ class TForm1 : public QMainWindow {
   void ReadSettings();
   void WriteSettings();
   static std::string SettingsPath();
+  // The settings file was there but too large to read: it is left alone, and the user is told
+  // once, at start, in this text from the language file ("%s" stands for the file).
+  bool SettingsFileTooLarge = false;
+  std::string SettingsTooLargeText =
+      "The settings file %s is larger than 16 MB. It was not read, and the settings of this run "
+      "will not be saved in it.";
 
   // Working picture, undo and clipboard.
   void ShowPicture(const TBitmap& source);

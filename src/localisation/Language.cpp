@@ -73,6 +73,7 @@ const std::vector<std::string>& LanguageKeys() {
       "MLangEnglish->Caption",
       "MLangRussian->Caption",
       "AboutBox->Caption",
+      "SettingsFileTooLarge->Text",
   };
   return keys;
 }

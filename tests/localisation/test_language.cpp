@@ -79,19 +79,25 @@ const std::map<std::string, std::vector<std::string>> kMenus = {
     {"Language", {"MLangEnglish", "MLangRussian"}},
 };
 
-// The sixty-five texts the interface was designed with, and the two of Capture > All Screens.
+// The sixty-five texts the interface was designed with, the two of Capture > All Screens, then
+// the texts of messages.
 TEST(LanguageKeys, AreTheDistinctTextsOfTheInterface) {
   const auto& keys = LanguageKeys();
-  ASSERT_EQ(keys.size(), 67u);
-  EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()).size(), 67u);
+  ASSERT_EQ(keys.size(), 68u);
+  EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()).size(), 68u);
   EXPECT_EQ(keys.front(), "Form Caption");
-  EXPECT_EQ(keys.back(), "AboutBox->Caption");
+  EXPECT_EQ(keys[66], "AboutBox->Caption");
+  bool messages = false;
   for (const std::string& key : keys) {
     if (key == "Form Caption") continue;
     auto arrow = key.find("->");
     ASSERT_NE(arrow, std::string::npos) << key;
     std::string property = key.substr(arrow + 2);
-    EXPECT_TRUE(property == "Caption" || property == "Hint" || property == "Filter") << key;
+    if (property == "Text") messages = true;
+    if (messages)
+      EXPECT_EQ(property, "Text") << key << ": the texts of messages come last";
+    else
+      EXPECT_TRUE(property == "Caption" || property == "Hint" || property == "Filter") << key;
   }
   // Every menu caption in the menus is one of the keys.
   std::set<std::string> known(keys.begin(), keys.end());

@@ -68,6 +68,9 @@ class FormTexts : public ILanguageTarget {
       caption(*m);
       hint(*m);
     }
+    texts_["SettingsFileTooLarge->Text"] = {
+        [&form] { return form.SettingsTooLargeText; },
+        [&form](const std::string& v) { form.SettingsTooLargeText = v; }};
     texts_["Form Caption"] = {[&form] { return form.Caption(); },
                               [&form](const std::string& v) { form.SetCaption(v); }};
     texts_["OpenPictureDialog1->Filter"] = {
