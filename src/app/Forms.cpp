@@ -9,6 +9,7 @@
 #include "app/Tolvane1.h"
 #include "capture/Region.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/EndSignals.h"
 #include "transform/ResizeImage.h"
 
 void CreateApplicationForms() {
@@ -44,6 +45,14 @@ void StartProgram(QObject* closeWatcher, int capture) {
   OfferProgramBus();
   Application->MainForm = Form1;
   if (closeWatcher) Form1->installEventFilter(closeWatcher);
+  // A termination request (kill, the session's end) closes the window as the user would: the
+  // shut-down then writes the settings and gives the hot keys back.
+  EndOnSignals([] {
+    if (Form1) Form1->close();
+  });
+  // The settings file's bounds, or the designed ones, as far as they fit on this screen: the
+  // values read stay as they were in the file until the window's own are written at exit.
+  Form1->Bounds.BringOntoWorkArea();
   Form1->show();
   Form1->FormReady();
   // The command line's capture goes the hot key's way, once the program is Ready (after any

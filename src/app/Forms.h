@@ -9,7 +9,9 @@ void CreateApplicationForms();
 void DestroyApplicationForms();
 
 // The program's whole start-up, in order: the forms (the main window reads its settings and
-// language as it is created), the window shown, then the hot keys; from then on commands run.
+// language as it is created), termination signals turned into a close of the main window, the
+// window's bounds brought onto the screen's work area, the window shown, then the hot keys; from
+// then on commands run.
 // closeWatcher, when given, sees the main window's events from its creation on. capture, a hot
 // key's id, is taken once the program is Ready, as if its hot key had been pressed then. The
 // program is on the session bus from its forms' creation to the start of its shut-down.

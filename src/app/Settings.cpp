@@ -4,12 +4,13 @@
 #include "localisation/ProgramLayout.h"
 #include "picture/PictureObjects.h"
 #include "platform/IniFiles.h"
+#include "platform/NumberText.h"
 #include "platform/ProgramFiles.h"
 
 namespace {
 const char* const kSection = "Configuration";
 const char* const kHotKeyAdviceKey = "Hot Key Advice Given";
-}
+}  // namespace
 
 std::string TForm1::SettingsPath() {
   // Beside a portable copy, whatever the current directory; in the user's settings folder for a
@@ -19,6 +20,7 @@ std::string TForm1::SettingsPath() {
 
 void TForm1::ReadSettings() {
   TIniFile ini(SettingsPath());
+  SettingsFileTooLarge = ini.TooLarge();
   LanguageName = ini.ReadString(kSection, "Language", MLangEnglish->Caption());
   // Each value goes to the window as read, unchecked, right after it is read.
   Bounds.SetLeft(ini.ReadInteger(kSection, "Form Left", Bounds.Left()));
@@ -84,14 +86,19 @@ TMenuItem* TForm1::CaptureMenuItem(int hotKeyId) {
 
 void TForm1::WriteSettings() {
   const std::string path = SettingsPath();
+  // A file too large to read was not this run's settings, and the user was told at start.
+  if (SettingsFileTooLarge) return;
   CreateFoldersAbove(path);
-  TIniFile ini(path);
-  if (MLangEnglish->Checked()) ini.WriteString(kSection, "Language", "English");
-  if (MLangRussian->Checked()) ini.WriteString(kSection, "Language", "Russian");
-  ini.WriteInteger(kSection, "Form Left", Bounds.Left());
-  ini.WriteInteger(kSection, "Form Top", Bounds.Top());
-  ini.WriteInteger(kSection, "Form Width", Bounds.Width());
-  ini.WriteInteger(kSection, "Form Height", Bounds.Height());
+  std::vector<TIniValue> values;
+  if (MLangEnglish->Checked()) values.push_back({kSection, "Language", "English"});
+  if (MLangRussian->Checked()) values.push_back({kSection, "Language", "Russian"});
+  values.push_back({kSection, "Form Left", IntToStr(Bounds.Left())});
+  values.push_back({kSection, "Form Top", IntToStr(Bounds.Top())});
+  values.push_back({kSection, "Form Width", IntToStr(Bounds.Width())});
+  values.push_back({kSection, "Form Height", IntToStr(Bounds.Height())});
   // Only once it was given: other files stay as they were.
-  if (HotKeyAdviceGiven) ini.WriteInteger(kSection, kHotKeyAdviceKey, 1);
+  if (HotKeyAdviceGiven) values.push_back({kSection, kHotKeyAdviceKey, "1"});
+  // One replacement of the whole file: two copies closing at the same moment leave the bounds of
+  // one of them, never a mix of both.
+  TIniFile(path).WriteValues(values);
 }

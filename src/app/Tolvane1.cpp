@@ -13,6 +13,7 @@
 #include "app/About.h"
 #include "app/Icons.h"
 #include "picture/PictureObjects.h"
+#include "platform/MessageTexts.h"
 #include "platform/NumberText.h"
 #include "platform/ui/Application.h"
 
@@ -312,6 +313,9 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::FormReady() {
+  if (SettingsFileTooLarge) {
+    ShowMessage(MessageText(Msg::SettingsFileTooLarge, {SettingsPath()}));
+  }
   // A hot key may run a capture, which needs every form: the keys are taken only now, and
   // presses that arrive while the box about taken keys is up are still dropped.
   RegisterHotKeys();
@@ -409,6 +413,7 @@ bool TForm1::event(QEvent* e) {
   bool result = QMainWindow::event(e);
   switch (e->type()) {
     case QEvent::Show:
+    case QEvent::Hide:
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::WindowStateChange:

@@ -103,6 +103,9 @@ class TForm1 : public QMainWindow {
   void ReadSettings();
   void WriteSettings();
   static std::string SettingsPath();
+  // The settings file was there but too large to read: it is left alone, and the user is told
+  // once, at start.
+  bool SettingsFileTooLarge = false;
 
   // Working picture, undo and clipboard.
   void ShowPicture(const TBitmap& source);

@@ -102,7 +102,9 @@ int main(int argc, char** argv) {
   } closeWatcher;
   try {
     StartProgram(&closeWatcher, line.Capture);
-    app.exec();
+    // A close during start-up (a termination signal while the start-up box was up) has already
+    // ended the loop it came in.
+    if (Form1->RunState != TForm1::TRunState::Closing) app.exec();
     Form1->removeEventFilter(&closeWatcher);
     StopProgram();
   } catch (const Exception& e) {

@@ -5,7 +5,8 @@
 // Language files: one section "Interface" whose keys name a text of the interface
 // ("AOpen->Caption", "OpenPictureDialog1->Filter", "Form Caption").
 
-// The 65 keys, in the order they are read and applied.
+// The keys, in the order they are read and applied: the texts of the interface, then those of
+// messages ("->Text").
 const std::vector<std::string>& LanguageKeys();
 
 // The texts a language file replaces, reached by their keys.

@@ -266,10 +266,15 @@ std::vector<std::string> TIniFile::ReadSections() const {
 
 void TIniFile::WriteString(const std::string& section, const std::string& key,
                            const std::string& value) {
+  WriteValues({{section, key, value}});
+}
+
+void TIniFile::WriteValues(const std::vector<TIniValue>& values) {
   const EIniFileException failure("Unable to write to " + fileName_);
-  const std::string_view sectionName = Trim(section), keyName = Trim(key);
-  if (!StorableSection(sectionName) || !StorableKey(keyName) || HasLineBreakOrNul(value))
-    throw failure;
+  for (const TIniValue& v : values)
+    if (!StorableSection(Trim(v.section)) || !StorableKey(Trim(v.key)) ||
+        HasLineBreakOrNul(v.value))
+      throw failure;
 
   // Never rewrite a file whose content could not be kept. Where a link leads and whether the file
   // may be written is for the saving policy to decide.
@@ -281,10 +286,19 @@ void TIniFile::WriteString(const std::string& section, const std::string& key,
     throw failure;
   }
 
-  std::string out = WithEntry(text, sectionName, keyName, Encode(value));
-  if (out.size() > kMaxFileBytes || !WriteFileReplacing(fileName_, out)) throw failure;
+  for (const TIniValue& v : values) {
+    text = WithEntry(text, Trim(v.section), Trim(v.key), Encode(v.value));
+    if (text.size() > kMaxFileBytes) throw failure;
+  }
+  if (!WriteFileReplacing(fileName_, text)) throw failure;
 }
 
 void TIniFile::WriteInteger(const std::string& section, const std::string& key, int32_t value) {
   WriteString(section, key, IntToStr(value));
+}
+
+bool TIniFile::TooLarge() const {
+  struct stat st {};
+  return ::stat(fileName_.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+         size_t(st.st_size) > kMaxFileBytes;
 }

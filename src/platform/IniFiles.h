@@ -34,8 +34,16 @@
 // result larger than kMaxFileBytes, and names or values that cannot be stored on one line (CR, LF
 // or NUL in them, an empty or blank name, a key with "=" or starting with ";" or "[").
 //
+// WriteValues writes several values the same way in one replacement of the file: a reader, or
+// another program writing the same file at the same moment, sees the file as it was before or
+// after all of them, never with some; a failure writes none.
+//
 // Every call reads the file anew, as the profile functions do, so one object may be kept briefly
 // and still see changes made by others between calls.
+struct TIniValue {
+  std::string section, key, value;
+};
+
 class TIniFile {
  public:
   static constexpr size_t kMaxFileBytes = size_t(16) << 20;
@@ -58,6 +66,11 @@ class TIniFile {
   void WriteString(const std::string& section, const std::string& key, const std::string& value);
   // Decimal, with "-" for negative values.
   void WriteInteger(const std::string& section, const std::string& key, int32_t value);
+  void WriteValues(const std::vector<TIniValue>& values);
+
+  // Whether the file is there but larger than kMaxFileBytes: it then reads as missing and is
+  // never rewritten.
+  bool TooLarge() const;
 
  private:
   std::string fileName_;

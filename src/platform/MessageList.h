@@ -30,3 +30,7 @@ TOLVANE_MESSAGE(CannotOpenUnknownType,
 TOLVANE_MESSAGE(ReplaceFileQuestion, "%1 already exists. Replace it?")
 // Damaged picture files
 TOLVANE_MESSAGE(PictureEndsEarly, "The picture data ends early: the file is damaged or incomplete")
+// The settings file
+TOLVANE_MESSAGE(SettingsFileTooLarge,
+                "The settings file %1 is larger than 16 MB. It was not read, and the settings of "
+                "this run will not be saved in it.")

@@ -28,7 +28,7 @@ TSystemView ThisSystem() {
             struct stat info;
             return stat(path.c_str(), &info) == 0;
           },
-          [](const std::string& folder) { return access(folder.c_str(), W_OK) == 0; }};
+          [](const std::string& path) { return access(path.c_str(), W_OK) == 0; }};
 }
 
 std::vector<std::string> DataFileCandidates(const std::string& relative,
@@ -54,10 +54,11 @@ std::string FindDataFile(const std::string& relative, const TProgramLayout& layo
 std::string SettingsFile(const TProgramLayout& layout, const TSystemView& system) {
   const std::string beside = ChangeFileExt(system.executable, ".ini");
   const std::string configHome = XdgConfigHome(system.environment);
-  if (!system.executable.empty() &&
-      (system.exists(beside) || system.writable(ExtractFilePath(system.executable)) ||
-       configHome.empty()))
-    return beside;
+  if (!system.executable.empty()) {
+    const bool ours = system.exists(beside) ? system.writable(beside)
+                                            : system.writable(ExtractFilePath(system.executable));
+    if (ours || configHome.empty()) return beside;
+  }
   if (configHome.empty()) return layout.name + ".ini";
   return configHome + "/" + layout.name + "/" + layout.name + ".ini";
 }

@@ -20,7 +20,8 @@ struct TSystemView {
   std::string executable;  // absolute path of the running program; empty when unknown
   TEnvironment environment;
   std::function<bool(const std::string& path)> exists;
-  std::function<bool(const std::string& folder)> writable;
+  // Whether this process may write the file or folder at path.
+  std::function<bool(const std::string& path)> writable;
 };
 TSystemView ThisSystem();
 
@@ -34,9 +35,12 @@ std::vector<std::string> DataFileCandidates(const std::string& relative,
 std::string FindDataFile(const std::string& relative, const TProgramLayout& layout,
                          const TSystemView& system);
 
-// The settings file: beside the executable, named after it with ".ini", when a file is already
-// there or its folder is writable (portable copies keep their settings with them); otherwise
-// <XDG config home>/<name>/<name>.ini (an installed copy in a folder the user cannot write).
+// The settings file: beside the executable, named after it with ".ini", when this user may write
+// it there: the file is there and writable, or it is not there and the folder is writable
+// (portable copies keep their settings with them). Otherwise <XDG config home>/<name>/<name>.ini:
+// an installed copy, and a file beside it that another user (root) made, which this user could
+// read but never keep. Without any XDG config home the file beside the executable is the only
+// place there is.
 std::string SettingsFile(const TProgramLayout& layout, const TSystemView& system);
 
 // Creates the folders above `file` that are missing, for the user alone as the XDG rules ask. A

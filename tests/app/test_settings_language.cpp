@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
 #include <unistd.h>
-#include <QCoreApplication>
 #include <QAction>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QKeySequence>
 #include <QLibraryInfo>
 #include <QPushButton>
+#include <QScreen>
 #include <QTranslator>
 #include <filesystem>
 #include <map>
@@ -94,6 +96,71 @@ TEST_F(StartupTest, ExitWritesTheSizeTheWindowHasThen) {
   Stop();
   EXPECT_EQ(Setting("Form Width"), std::to_string(outer.width()));
   EXPECT_EQ(Setting("Form Height"), std::to_string(outer.height()));
+}
+
+// Every key is written in one replacement of the file, so that two copies closing at the same
+// moment leave the one's or the other's, never a mix.
+TEST_F(StartupTest, ExitWritesTheSettingsInOneReplacement) {
+  WriteFileBytes(settings, "[Configuration]\nForm Width=640\nForm Height=450\n");
+  Start();
+  const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(inotify_add_watch(watch, fs::path(settings).parent_path().c_str(),
+                              IN_MOVED_TO | IN_CLOSE_WRITE),
+            0);
+  Stop();
+  int replacements = 0;
+  alignas(inotify_event) char buffer[64 * 1024];
+  ssize_t length;
+  while ((length = read(watch, buffer, sizeof buffer)) > 0)
+    for (char* at = buffer; at < buffer + length;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(at);
+      // The file is written beside under another name and renamed over the settings file.
+      if (event->len && fs::path(settings).filename() == event->name) ++replacements;
+      at += sizeof(inotify_event) + event->len;
+    }
+  close(watch);
+  EXPECT_EQ(replacements, 1);
+  EXPECT_EQ(Setting("Form Width"), "640");
+  EXPECT_EQ(Setting("Language"), "English");
+}
+
+// Bounds no screen can show are brought onto the screen's work area before the window is shown;
+// at exit the window's real bounds are written, not the values read.
+TEST_F(StartupTest, BoundsOffTheScreenAreBroughtOntoIt) {
+  WriteFileBytes(settings,
+                 "[Configuration]\nForm Left=-2147483648\nForm Top=2147483647\n"
+                 "Form Width=2147483647\nForm Height=-2147483648\n");
+  Start();
+  const QRect area = Form1->screen()->availableGeometry();
+  const QRect frame = Form1->frameGeometry();
+  EXPECT_TRUE(area.contains(frame)) << "area " << area.x() << "," << area.y() << " " << area.width()
+                                    << "x" << area.height() << " frame " << frame.x() << ","
+                                    << frame.y() << " " << frame.width() << "x" << frame.height();
+  EXPECT_GT(frame.height(), 40) << "a strip, not a window";
+  Form1->close();
+  Stop();
+  EXPECT_EQ(Setting("Form Left"), std::to_string(frame.left()));
+  EXPECT_EQ(Setting("Form Top"), std::to_string(frame.top()));
+  EXPECT_EQ(Setting("Form Width"), std::to_string(frame.width()));
+  EXPECT_EQ(Setting("Form Height"), std::to_string(frame.height()));
+}
+
+// A settings file too large to read is named once, in a box at start, and left as it was.
+TEST_F(StartupTest, ASettingsFileTooLargeIsNamedOnceAndLeftAlone) {
+  WriteFileBytes(settings, "[Configuration]\nLanguage=Russian\n");
+  fs::resize_file(settings, TIniFile::kMaxFileBytes + 1);
+  Start();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0], "The settings file " + settings +
+                          " is larger than 16 MB. It was not read, and the settings of this run "
+                          "will not be saved in it.");
+  EXPECT_TRUE(Form1->MLangEnglish->Checked());
+  Form1->close();
+  Stop();
+  EXPECT_EQ(boxes.size(), 1u) << "a second box at exit: " << boxes.back();
+  EXPECT_EQ(fs::file_size(settings), TIniFile::kMaxFileBytes + 1);
+  EXPECT_EQ(ReadFileBytes(settings).rfind("[Configuration]\nLanguage=Russian\n", 0), 0u);
 }
 
 TEST_F(StartupTest, SavedBoundsAreAppliedAsReadInAnyLetterCase) {
@@ -265,8 +332,9 @@ TEST_F(StartupTest, HotKeysAreDescribedByKindAndHint) {
                                            {2, "region: Capture Region"}};
   EXPECT_EQ(FakeScreen().Described, english);
   Stop();
-  WriteFileBytes(settings, "[Configuration]\nLanguage=Russian\n[HotKeys]\nRegion=\n"
-                           "All Screens=Ctrl+Alt+F12\n");
+  WriteFileBytes(settings,
+                 "[Configuration]\nLanguage=Russian\n[HotKeys]\nRegion=\n"
+                 "All Screens=Ctrl+Alt+F12\n");
   FakeScreen().Reset();
   Start();
   const std::map<int, std::string> russian{{0, "full-screen: Снимок всего экрана"},

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <filesystem>
 #include <random>
@@ -378,6 +379,89 @@ TEST_F(IniFileTest, WriteThroughASymbolicLinkKeepsTheLink) {
   EXPECT_EQ(ReadFileBytes(real), "[S]\nk=new\n");
 }
 
+// ---- Several values in one write ---------------------------------------------------------------
+
+TEST_F(IniFileTest, WriteValuesChangesEveryValueInOneFile) {
+  WriteFileBytes(path, "; kept\r\n[S]\r\na=1\r\nb=2\r\n");
+  TIniFile ini(path);
+  ini.WriteValues({{"S", "a", "10"}, {"T", "c", " 3 "}, {"s", "d", "4"}, {"S", "a", "11"}});
+  EXPECT_EQ(ReadFileBytes(path), "; kept\r\n[S]\r\na=11\r\nb=2\r\nd=4\r\n[T]\r\nc=\" 3 \"\r\n");
+  ini.WriteValues({});
+  EXPECT_EQ(ini.ReadString("T", "c", ""), " 3 ");
+}
+
+// One value that cannot be stored fails the whole write: none of the others is written either.
+TEST_F(IniFileTest, WriteValuesWritesAllOrNothing) {
+  const std::string before = "[S]\na=1\n";
+  WriteFileBytes(path, before);
+  const auto inode = [&] {
+    struct stat info {};
+    ::stat(path.c_str(), &info);
+    return info.st_ino;
+  };
+  const auto was = inode();
+  for (const TIniValue& bad : {TIniValue{"S", "b", "two\nlines"}, TIniValue{"S", "", "x"},
+                               TIniValue{"", "b", "x"}, TIniValue{"S", "b=c", "x"}}) {
+    SCOPED_TRACE(bad.key);
+    EXPECT_THROW(TIniFile(path).WriteValues({{"S", "a", "2"}, bad, {"S", "c", "3"}}),
+                 EIniFileException);
+    EXPECT_EQ(ReadFileBytes(path), before);
+    EXPECT_EQ(inode(), was) << "the file was replaced";
+  }
+  // A result past the size limit is refused whole as well.
+  EXPECT_THROW(TIniFile(path).WriteValues(
+                   {{"S", "a", "2"}, {"S", "b", std::string(TIniFile::kMaxFileBytes, 'x')}}),
+               EIniFileException);
+  EXPECT_EQ(ReadFileBytes(path), before);
+}
+
+// Two programs writing their own sets of the same keys at the same moment: whoever reads the
+// file in between, and the file they leave, hold one program's whole set, never a mix.
+TEST_F(IniFileTest, RacingWritersNeverLeaveAMix) {
+  const std::vector<std::string> keys = {"Form Left", "Form Top", "Form Width", "Form Height",
+                                         "Language"};
+  TIniFile(path).WriteValues({{"Configuration", "Other", "kept"}});
+  std::vector<pid_t> writers;
+  for (const char* value : {"111", "222"}) {
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      std::vector<TIniValue> values;
+      for (const std::string& key : keys) values.push_back({"Configuration", key, value});
+      try {
+        for (int round = 0; round < 300; ++round) TIniFile(path).WriteValues(values);
+      } catch (...) {
+        _exit(1);
+      }
+      _exit(0);
+    }
+    writers.push_back(pid);
+  }
+  // The values of one file, read whole as the program reads it at start.
+  auto mixed = [&] {
+    const std::string text = ReadFileBytes(path);
+    return text.find("=111") != std::string::npos && text.find("=222") != std::string::npos;
+  };
+  int mixedFiles = 0, reads = 0;
+  std::vector<int> statuses;
+  while (statuses.size() < writers.size()) {
+    mixedFiles += mixed();
+    ++reads;
+    for (pid_t pid : writers) {
+      int status = 0;
+      if (waitpid(pid, &status, WNOHANG) == pid) statuses.push_back(status);
+    }
+  }
+  for (int status : statuses) EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(mixedFiles, 0) << "of " << reads << " reads, files holding both writers' values";
+  EXPECT_FALSE(mixed());
+  const TIniFile ini(path);
+  const std::string last = ini.ReadString("Configuration", "Form Left", "");
+  EXPECT_TRUE(last == "111" || last == "222") << last;
+  for (const std::string& key : keys) EXPECT_EQ(ini.ReadString("Configuration", key, ""), last);
+  EXPECT_EQ(ini.ReadString("Configuration", "Other", ""), "kept");
+}
+
 // ---- Damaged and oversized files ---------------------------------------------------------------
 
 TEST_F(IniFileTest, BinaryJunkAroundASectionStillReads) {
@@ -447,6 +531,12 @@ TEST_F(IniFileTest, FilesBeyondTheLimitReadAsMissingAndAreNotRewritten) {
   // Rewriting it would lose what could not be read.
   ExpectWriteFails(big, "");
   EXPECT_EQ(std::filesystem::file_size(big), 100u << 20);
+  // Which the program can tell from a file that is only missing, or at the limit.
+  EXPECT_TRUE(ini.TooLarge());
+  EXPECT_TRUE(TIniFile(path).TooLarge());
+  EXPECT_FALSE(TIniFile(dir.File("missing.ini")).TooLarge());
+  std::filesystem::resize_file(path, TIniFile::kMaxFileBytes);
+  EXPECT_FALSE(TIniFile(path).TooLarge());
 }
 
 }  // namespace

@@ -121,7 +121,27 @@ TEST(ProgramFiles, SettingsBesideAPortableCopyElseInTheUsersFolder) {
     std::string expected;
   } cases[] = {
       {"a writable folder", exe, {{"HOME", "/h"}}, {}, {"/opt/t/bin/"}, beside},
-      {"a file already there", exe, {{"HOME", "/h"}}, {beside}, {}, beside},
+      {"a writable file already there", exe, {{"HOME", "/h"}}, {beside}, {beside}, beside},
+      {"a writable file in a folder the user cannot write",
+       exe,
+       {{"HOME", "/h"}},
+       {beside},
+       {beside},
+       beside},
+      // Another user's file (root's, left by one run of an installed copy) is never taken: this
+      // user could read it but never keep a setting.
+      {"a file there the user cannot write",
+       exe,
+       {{"HOME", "/h"}},
+       {beside},
+       {},
+       "/h/.config/tolvane/tolvane.ini"},
+      {"a file the user cannot write in a folder the user can",
+       exe,
+       {{"HOME", "/h"}},
+       {beside},
+       {"/opt/t/bin/"},
+       "/h/.config/tolvane/tolvane.ini"},
       {"a folder the user cannot write",
        exe,
        {{"HOME", "/h"}},

@@ -3,13 +3,18 @@
 # An installed copy, run by a user who may not write where it is installed and started from another
 # folder (as the desktop's menu starts it): Help > Language > Russian finds the Russian texts among
 # the installed files (the About box's title changes), Exit writes the settings into that user's
-# settings folder, which it creates, and the program ends without a box.
+# settings folder, which it creates, and the program ends without a box. A settings file that
+# another user left beside the installed program (one run as root makes one) is not this user's:
+# it is neither read nor written.
 source "$(dirname "$0")/lib.bash"
 build=${TOLVANE_BINARY_DIR:?}
 prefix=$work/prefix
 home=$work/home
 trap 'chmod -R u+w "$prefix" 2>/dev/null; cleanup' EXIT
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || fail "cmake --install: $(cat "$work/install.log")"
+# As one run of the installed copy by root leaves it: English, at another place.
+left_behind='[Configuration]\nLanguage=English\nForm Left=11\nForm Top=12\nForm Width=613\nForm Height=414\n'
+printf "$left_behind" >"$prefix/bin/tolvane.ini"
 # Nobody may write beside the installed program, the tests' own user included.
 chmod -R a-w "$prefix"
 chmod 755 "$work"
@@ -57,7 +62,9 @@ settings=$home/config/tolvane/tolvane.ini
 [ -f "$settings" ] || fail "no settings in the user's folder: $(find "$home" | tr '\n' ' ')"
 grep -qx 'Language=Russian' "$settings" || fail "the settings do not keep Russian: $(cat "$settings")"
 grep -q '^Form Width=' "$settings" || fail "the settings lack the window's size: $(cat "$settings")"
-[ ! -e "$prefix/bin/tolvane.ini" ] || fail "settings were written beside the installed program"
+[ "$(cat "$prefix/bin/tolvane.ini")" = "$(printf "$left_behind")" ] ||
+  fail "the other user's settings beside the installed program changed: $(cat "$prefix/bin/tolvane.ini")"
+! grep -qx 'Form Width=613' "$settings" || fail "the other user's settings were read: $(cat "$settings")"
 if [ "$(id -u)" -eq 0 ]; then
   [ "$(stat -c %U "$settings")" = nobody ] || fail "the settings belong to $(stat -c %U "$settings"), not the user"
 fi

@@ -1,6 +1,19 @@
 #include "platform/ui/WindowBounds.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
+#include <vector>
+
+#include "platform/WindowPlacement.h"
+
+namespace {
+
+QSize FrameMargins(const QWidget* window) {
+  return window->frameGeometry().size() - window->geometry().size();
+}
+
+}  // namespace
 
 int TWindowBounds::Left() const {
   return window_->frameGeometry().left();
@@ -10,11 +23,15 @@ int TWindowBounds::Top() const {
 }
 
 int TWindowBounds::Width() const {
-  return window_->isVisible() ? window_->frameGeometry().width() : width_;
+  return Settled() ? window_->frameGeometry().width() : width_;
 }
 
 int TWindowBounds::Height() const {
-  return window_->isVisible() ? window_->frameGeometry().height() : height_;
+  return Settled() ? window_->frameGeometry().height() : height_;
+}
+
+bool TWindowBounds::Settled() const {
+  return window_->isVisible() && !pending_ && !(framed_ && FrameMargins(window_).isNull());
 }
 
 // For a top-level window, QWidget::move places the frame's top-left corner.
@@ -26,16 +43,16 @@ void TWindowBounds::SetTop(int top) {
 }
 
 void TWindowBounds::SetWidth(int width) {
-  width_ = width;
   if (!sizeSet_) height_ = Height();
-  sizeSet_ = true;
+  width_ = width;
+  sizeSet_ = pending_ = true;
   ApplySize();
 }
 
 void TWindowBounds::SetHeight(int height) {
-  height_ = height;
   if (!sizeSet_) width_ = Width();
-  sizeSet_ = true;
+  height_ = height;
+  sizeSet_ = pending_ = true;
   ApplySize();
 }
 
@@ -43,35 +60,61 @@ void TWindowBounds::SetBounds(int left, int top, int width, int height) {
   window_->move(left, top);
   width_ = width;
   height_ = height;
-  sizeSet_ = true;
+  sizeSet_ = pending_ = true;
   ApplySize();
 }
 
 void TWindowBounds::ApplySize() {
-  int fw = frameW_ < 0 ? 0 : frameW_;
-  int fh = frameH_ < 0 ? 0 : frameH_;
-  window_->resize(std::max(1, width_ - fw), std::max(1, height_ - fh));
+  window_->resize(std::max(1, width_ - frameW_), std::max(1, height_ - frameH_));
 }
 
 void TWindowBounds::FrameKnown() {
-  QRect frame = window_->frameGeometry(), client = window_->geometry();
-  int fw = frame.width() - client.width(), fh = frame.height() - client.height();
-  if (fw != frameW_ || fh != frameH_) {
-    bool first = frameW_ < 0 || (frameW_ == 0 && frameH_ == 0);
-    frameW_ = fw;
-    frameH_ = fh;
-    // Only the size asked for before the frame was known is corrected; later the user's own
-    // resizing rules.
-    if (first && sizeSet_) {
-      ApplySize();
-      return;
-    }
+  if (!window_->isVisible()) {
+    // Hidden, the window loses its frame, and Qt may size the window anew as the window manager
+    // lets it go: the outer size it had is the one it comes back with.
+    if (sizeSet_) pending_ = true;
+    return;
+  }
+  const QSize margins = FrameMargins(window_);
+  const bool frameless = margins.isNull();
+  // Shown again and not framed yet: nothing here is the window's own.
+  if (frameless && framed_) return;
+  const bool firstFrame = !frameless && !framed_;
+  framed_ = framed_ || !frameless;
+  frameW_ = margins.width();
+  frameH_ = margins.height();
+  // Before the first frame, and again whenever the window comes back, the outer size kept is
+  // applied; once shown and framed, the user's own resizing rules.
+  if (sizeSet_ && (pending_ || firstFrame)) {
+    pending_ = false;
+    ApplySize();
+    if (firstFrame && placeWhenFramed_) BringOntoWorkArea();
+    return;
   }
   // The size the window really has (dragged, maximised) is what a reading after it is hidden,
   // as at exit, must give.
-  if (window_->isVisible()) {
-    width_ = frame.width();
-    height_ = frame.height();
-    sizeSet_ = true;
-  }
+  const QRect frame = window_->frameGeometry();
+  width_ = frame.width();
+  height_ = frame.height();
+  sizeSet_ = true;
+}
+
+void TWindowBounds::BringOntoWorkArea() {
+  // The frame, and with it the least outer size the window can have, is known only once the
+  // window is shown and framed: then the window is placed once more.
+  placeWhenFramed_ = !framed_;
+  std::vector<TRect> areas;
+  QScreen* primary = QGuiApplication::primaryScreen();
+  auto add = [&areas](const QScreen* screen) {
+    const QRect r = screen->availableGeometry();
+    areas.push_back(Rect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height()));
+  };
+  if (primary) add(primary);
+  for (const QScreen* screen : QGuiApplication::screens())
+    if (screen != primary) add(screen);
+  const QSize least = window_->minimumSizeHint().expandedTo(window_->minimumSize());
+  const TWindowPlace now{Left(), Top(), Width(), Height()};
+  const TWindowPlace placed =
+      PlaceOnWorkArea(now, areas, {least.width() + frameW_, least.height() + frameH_});
+  if (placed != now) SetBounds(placed.Left, placed.Top, placed.Width, placed.Height);
 }

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# SIGTERM, SIGINT and SIGHUP (kill, Ctrl+C in a terminal, the end of the session) end the program
+# as closing it does: it ends with 0, and the settings file holds the size the window had then.
+source "$(dirname "$0")/lib.bash"
+width=520
+for signal in TERM INT HUP; do
+  printf '[Configuration]\nForm Left=100\nForm Top=80\nForm Width=640\nForm Height=450\n' >"$work/tolvane.ini"
+  start_program
+  # A size of this run's own, as a drag of the frame's corner would give.
+  xdotool windowsize --sync "$main_window" "$width" 360
+  _resized() {
+    read -r _ _ w h < <(frame_rect "$main_window")
+    [ "$w" != 640 ] && [ "$h" != 450 ]
+  }
+  poll _resized || fail "the window was not resized"
+  read -r _ _ w h < <(frame_rect "$main_window")
+  kill -s "$signal" "$app_pid"
+  wait_exit 10
+  [ "$exit_code" -eq 0 ] || fail "SIG$signal: exit code $exit_code"
+  grep -qx "Form Width=$w" "$work/tolvane.ini" && grep -qx "Form Height=$h" "$work/tolvane.ini" ||
+    fail "SIG$signal: expected the frame's $w x $h in the settings file: $(tr '\n' ' ' <"$work/tolvane.ini")"
+  width=$((width + 10))
+done
