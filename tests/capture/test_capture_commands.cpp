@@ -222,7 +222,7 @@ TEST_F(FormTest, ActiveWindowFromTheMenuTakesTheWindowBeforeOurs) {
   FakeScreen().PreviousForeground = Rect(10, 5, 50, 45);
   form->MenuCaptureActiveWindow->Click();
   EXPECT_TRUE(SamePixels(Crop(FakeScreen().Screen, Rect(10, 5, 50, 45)), Picture()));
-  FakeScreen().Press(1);
+  PressHotKey(1);
   EXPECT_TRUE(SamePixels(Crop(FakeScreen().Screen, Rect(0, 0, 30, 20)), Picture()));
 }
 

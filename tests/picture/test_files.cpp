@@ -269,7 +269,7 @@ TEST_F(FilesTest, SaveAsAsksBeforeReplacingAnotherFile) {
   const std::string current = dir.File("current.bmp"), other = dir.File("other.bmp");
   SaveBmpToFile(PatternBitmap(6, 5, 1), current);
   SaveBmpToFile(PatternBitmap(3, 3, 2), other);
-  ::symlink(current.c_str(), dir.File("to-current.bmp").c_str());
+  ASSERT_EQ(::symlink(current.c_str(), dir.File("to-current.bmp").c_str()), 0);
   Answer(current);
   form->Open->Click();
   form->InvertColor->Click();
