@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The processor time one pointer move costs while a region is being selected, measured from
 # outside on a virtual X server with openbox: Tolvane's overlay (Ctrl+Shift+R, a click at the
 # first corner) beside flameshot's (`flameshot gui`, the button held from the first corner), the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Watches a screen overlay from outside, as the user's screen sees it: keys and pointer moves go
 // in through XTest; what comes out is read from the X server (the overlay's MapNotify, the damage
 // of the screen) and from the kernel (the overlay process's processor time).

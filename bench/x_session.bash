@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the benches that watch the program from outside: a virtual X server of the size
 # "$size" (WxH) with openbox, in a folder of its own ($work), and bench/overlay_probe.c built there
 # ($probe). Everything it starts is stopped by its own pid at exit; a script adds its own to

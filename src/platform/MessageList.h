@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The texts the program shows in its boxes, one row each: the key in section "Messages" of the
 // language files and the English text. "%1", "%2" ... stand for the arguments, in order.
 // Included by MessageTexts.h with TOLVANE_MESSAGE defined; a new text is one row here and one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every picture reader under the same rule: a file that ends before its picture is complete is
 // refused with one message, whoever reads it and wherever it is cut, and bytes of no picture are
 // refused with the reader's own message; either way the picture in use stays as it was.
@@ -17,17 +18,12 @@
 
 namespace {
 
+using testing_support::Le16;
+using testing_support::Le32;
 using testing_support::PatternBitmap;
 using testing_support::SamePixels;
 using testing_support::TempDir;
 using testing_support::WriteFileBytes;
-
-std::string Le16(uint32_t v) {
-  return {char(v), char(v >> 8)};
-}
-std::string Le32(uint32_t v) {
-  return Le16(v) + Le16(v >> 16);
-}
 
 // 8 bits a pixel, RLE8: each row one run of its own colour, rows ended by end-of-line codes and the
 // last by the end-of-bitmap code.

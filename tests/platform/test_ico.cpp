@@ -10,18 +10,14 @@
 
 namespace {
 
+using testing_support::Le16;
+using testing_support::Le32;
 using testing_support::MakeBitmap;
 using testing_support::PatternBitmap;
 using testing_support::SamePixels;
 using testing_support::TempDir;
 using testing_support::WriteFileBytes;
 
-std::string Le16(uint32_t v) {
-  return {char(v), char(v >> 8)};
-}
-std::string Le32(uint32_t v) {
-  return Le16(v) + Le16(v >> 16);
-}
 std::string Be32(uint32_t v) {
   return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
 }

@@ -20,6 +20,8 @@ namespace {
 using ::testing::AssertionFailure;
 using ::testing::AssertionResult;
 using ::testing::AssertionSuccess;
+using testing_support::Le16;
+using testing_support::Le32;
 using testing_support::PatternBitmap;
 using testing_support::SamePixels;
 using testing_support::TempDir;
@@ -27,12 +29,6 @@ using testing_support::WriteFileBytes;
 
 constexpr uint64_t kMiB = uint64_t(1) << 20, kGiB = uint64_t(1) << 30;
 
-std::string Le16(uint32_t v) {
-  return {char(v), char(v >> 8)};
-}
-std::string Le32(uint32_t v) {
-  return Le16(v) + Le16(v >> 16);
-}
 std::string Be32(uint32_t v) {
   return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
 }

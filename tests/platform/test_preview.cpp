@@ -15,15 +15,13 @@
 
 namespace {
 
+using testing_support::Le16;
+using testing_support::Le32;
 using testing_support::PatternBitmap;
 using testing_support::RunInChild;
 using testing_support::SamePixels;
 using testing_support::TempDir;
 using testing_support::WriteFileBytes;
-
-std::string Le32(uint32_t v) {
-  return {char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
-}
 
 // A JPEG file of one colour, really that size.
 std::string SolidJpeg(int width, int height, TColor colour) {

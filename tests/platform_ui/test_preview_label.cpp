@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file dialog's preview decodes off the user-interface thread: the dialog never waits for a
 // file, the newest selection wins, and a label gone meanwhile is no trouble.
 #include <gtest/gtest.h>

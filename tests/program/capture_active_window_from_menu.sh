@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Capture > Active Window chosen in the main window takes the window that was active before the
 # main window (xlogo here), not the main window's own place.
 source "$(dirname "$0")/lib.bash"

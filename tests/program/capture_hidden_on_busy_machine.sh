@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The main window shown and active, a busy machine, a scaled desktop (QT_SCREEN_SCALE_FACTORS=2)
 # and a window manager slow to take the window's frame away (held up for 300 ms, longer than any
 # fixed pause would be): Full Screen, Active Window (the main window is the active one) and

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Corners clicked at odd device pixels on both axes, in both orders: the saved picture is exactly
 # the rectangle between them, whatever the toolkit's scale (a scale may set the corners to check,
 # each "x1 y1 x2 y2", in corners).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fifty Capture calls that reach the running program on the session bus at once run one capture,
 # two at most (one under way and one queued), not fifty: requests that arrive while a capture is
 # queued or runs are dropped. Counted from the program's capture trace on stderr.

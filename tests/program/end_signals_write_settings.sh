@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # SIGTERM, SIGINT and SIGHUP (kill, Ctrl+C in a terminal, the end of the session) end the program
 # as closing it does: it ends with 0, and the settings file holds the size the window had then.
 source "$(dirname "$0")/lib.bash"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Two captures, each followed by File > Save As and Enter in the dialog: the first writes
 # screenshot.jpg; the second asks whether to replace it, once, with No the default. Enter keeps
 # the first screenshot untouched; Save As again and Yes replaces it.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A second plain "tolvane" while one runs brings the running window to the front, minimised or
 # behind another window, and ends at once with 0 without a window of its own (which would come
 # with boxes saying that its own hot keys are held by another program). "tolvane --new-window"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Bounds that would put the window off the screen, or past its edge, are brought onto the screen
 # before the window is shown: the extremes a settings file can hold, and the designed bounds of a
 # window the toolkit scales twice (larger than the screen then). The values read are not written

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fifteen captures in a row, by every hot key that hides the main window and shows it again (Full
 # Screen, Active Window, All Screens), under a window manager that frames the window anew each
 # time it is shown: the window comes back each time exactly where and as large as it was, and at

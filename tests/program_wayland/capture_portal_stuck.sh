@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A desktop portal that is stopped (SIGSTOP), or that takes the screenshot's request and leaves the
 # session bus before answering, does not freeze the program: while its capture waits, the program
 # answers on the bus (and drops the capture asked for meanwhile); the capture then fails with a box

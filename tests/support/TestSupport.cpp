@@ -197,4 +197,12 @@ void WriteFileBytes(const std::string& path, const std::string& bytes) {
   out << bytes;
 }
 
+std::string Le16(uint32_t v) {
+  return {char(v), char(v >> 8)};
+}
+
+std::string Le32(uint32_t v) {
+  return Le16(v) + Le16(v >> 16);
+}
+
 }  // namespace testing_support

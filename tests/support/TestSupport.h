@@ -76,6 +76,10 @@ using ChildBody = std::function<::testing::AssertionResult()>;
 // Otherwise the tests' own user is unprivileged already and path stays as it is.
 void GiveToUnprivilegedUser(const std::string& path);
 
+// A number's bytes, least significant first, as the picture formats store them.
+std::string Le16(uint32_t v);
+std::string Le32(uint32_t v);
+
 std::string ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::string& bytes);
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sends COUNT calls of METHOD with one string ARGUMENT to the program on the session bus at once,
 // without waiting between them, then waits for every answer; prints how many were answered.
 //   bus_burst COUNT METHOD ARGUMENT
