@@ -40,8 +40,11 @@ hide_main
 second_start
 poll _shown "$main_window" || fail "the minimised main window was not brought back"
 wait_focus "$main_window"
-[ "$(xdotool search --all --onlyvisible --name '^Tolvane 1\.0$' 2>/dev/null | wc -l)" -eq 1 ] ||
-  fail "more than one window titled Tolvane 1.0 is shown"
+shown=$(xdotool search --all --onlyvisible --name '^Tolvane 1\.0$' 2>/dev/null)
+[ "$(wc -l <<<"$shown")" -eq 1 ] ||
+  fail "more than one window titled Tolvane 1.0 is shown:$(for w in $shown; do
+    echo; xwininfo -id "$w" | grep -E 'xwininfo|Absolute|Width|Height|Map State'
+    xprop -id "$w" _NET_WM_PID WM_CLASS _NET_WM_WINDOW_TYPE WM_TRANSIENT_FOR; done)"
 
 # --new-window: a copy of its own, with its own window.
 (cd "$root" && exec "$exe" --new-window) >"$work/third.log" 2>&1 &

@@ -39,11 +39,12 @@ class TPortalWait {
       loop_.quit();
     });
   }
-  // Runs the event loop until Loop() is told to quit (done() then says whether the awaited thing
-  // came), or the portal leaves.
+  // Runs the event loop until done() or the portal leaves. Whatever quits Loop() only makes it
+  // look again: a signal queued by an earlier wait (a call watcher's "finished" for a reply that
+  // was already in) must not end a later one.
   template <typename Done>
   void Until(const Done& done) {
-    if (!done() && !left_) loop_.exec();
+    while (!done() && !left_) loop_.exec();
   }
   QEventLoop* Loop() { return &loop_; }
   bool PortalLeft() const { return left_; }
@@ -123,7 +124,7 @@ std::string TakePortalScreenshot(bool interactive, int timeoutMs) {
   QObject::connect(&timer, &QTimer::timeout, wait.Loop(), &QEventLoop::quit);
   QObject::connect(&receiver, &PortalResponse::Arrived, wait.Loop(), &QEventLoop::quit);
   timer.start(timeoutMs);
-  wait.Until([&] { return receiver.answered; });
+  wait.Until([&] { return receiver.answered || !timer.isActive(); });
   if (!receiver.answered) {
     if (wait.PortalLeft()) Fail("the desktop portal left the session bus before it answered.");
     CloseRequest(bus, path);
