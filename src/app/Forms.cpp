@@ -47,7 +47,10 @@ void StartProgram(QObject* closeWatcher, int capture) {
   if (closeWatcher) Form1->installEventFilter(closeWatcher);
   // A termination request (kill, the session's end) closes the window as the user would: the
   // shut-down then writes the settings and gives the hot keys back.
+  // A box that is up (the start-up box about taken keys, a question) is given up first: its own
+  // event loop would keep the program alive after the window closed.
   EndOnSignals([] {
+    CloseModalWindows();
     if (Form1) Form1->close();
   });
   // The settings file's bounds, or the designed ones, as far as they fit on this screen: the

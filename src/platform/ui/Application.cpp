@@ -1,6 +1,7 @@
 #include "platform/ui/Application.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QMessageBox>
 #include <exception>
 #include <new>
@@ -72,5 +73,18 @@ void RunGuarded(const std::function<void()>& handler) {
     ShowErrorBox(e.what());
   } catch (...) {
     ShowErrorBox("An unexpected error stopped the command");
+  }
+}
+
+void CloseModalWindows() {
+  // Each pass hides the innermost one; a window that refuses to go ends the loop.
+  for (QWidget* modal = QApplication::activeModalWidget(); modal;) {
+    if (auto* dialog = qobject_cast<QDialog*>(modal))
+      dialog->reject();
+    else
+      modal->close();
+    QWidget* next = QApplication::activeModalWidget();
+    if (next == modal) break;
+    modal = next;
   }
 }

@@ -41,6 +41,10 @@ void ShowErrorBox(const std::string& message);
 // into Qt's event loop.
 void RunGuarded(const std::function<void()>& handler);
 
+// Gives up every modal box and dialog that is open (as Esc would), innermost first, so that the
+// program can end while one is up: a box's own event loop would otherwise keep it alive.
+void CloseModalWindows();
+
 // Wraps a handler taking no arguments so that every call runs guarded.
 inline std::function<void()> Guarded(std::function<void()> handler) {
   return [h = std::move(handler)] { RunGuarded(h); };
