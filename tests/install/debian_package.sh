@@ -2,9 +2,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # CPack's Debian package holds the installed files under /usr, depends on the libraries the program
 # links (computed by dpkg-shlibdeps, not written by hand), and lintian finds no error in it.
-#   debian_package.sh BUILD_DIR
+#   debian_package.sh BUILD_DIR hardened|plain (whether that build has the hardening flags)
 set -u
 build=${1:?build folder}
+hardened=${2:?hardened or plain}
 here=$(cd "$(dirname "$0")" && pwd)
 out=$(mktemp -d /tmp/tolvane-deb-XXXXXX)
 trap 'rm -rf "$out"' EXIT
@@ -30,8 +31,11 @@ done
 lintian --no-tag-display-limit --display-info "$deb" >"$out/lintian.log" 2>&1
 grep -v 'running with root privileges' "$out/lintian.log"
 ! grep -q '^E:' "$out/lintian.log" || fail "lintian reports errors"
-# Built with the distribution's hardening flags, and shipped under a licence a distribution can use.
-for tag in hardening-no-bindnow hardening-no-fortify-functions hardening-no-relro \
+# Built with the distribution's hardening flags (not the sanitizer build, which has checks of its
+# own), and shipped under a licence a distribution can use.
+hardening_tags="hardening-no-bindnow hardening-no-fortify-functions hardening-no-relro"
+[ "$hardened" = hardened ] || hardening_tags=""
+for tag in $hardening_tags \
   copyright-without-copyright-notice no-copyright-file copyright-not-using-common-license-for-gpl \
   copyright-should-refer-to-common-license-file-for-gpl; do
   ! grep -q ": $tag" "$out/lintian.log" || fail "lintian: $tag"
