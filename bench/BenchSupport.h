@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Graphics.h"
+#include "core/Graphics.h"
 
 namespace bench_support {
 

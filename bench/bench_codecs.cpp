@@ -16,9 +16,9 @@
 #include <jpeglib.h>
 // clang-format on
 
-#include "platform/BmpCodec.h"
-#include "platform/FileWrite.h"
-#include "platform/JpegCodec.h"
+#include "codecs/BmpCodec.h"
+#include "codecs/JpegCodec.h"
+#include "files/FileWrite.h"
 
 namespace {
 

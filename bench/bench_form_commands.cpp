@@ -23,16 +23,16 @@
 #include <string>
 #include <vector>
 
-#include "app/Tolvane1.h"
+#include "app/MainWindow.h"
+#include "codecs/BmpCodec.h"
+#include "codecs/JpegCodec.h"
+#include "core/Canvas.h"
 #include "picture/PictureObjects.h"
 #include "pixels/ColorRules.h"
 #include "pixels/Filters.h"
 #include "pixels/Noise.h"
 #include "pixels/QuarterTurns.h"
-#include "platform/BmpCodec.h"
-#include "platform/Canvas.h"
-#include "platform/JpegCodec.h"
-#include "platform/ui/Application.h"
+#include "widgets/Application.h"
 
 namespace {
 

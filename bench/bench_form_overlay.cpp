@@ -16,7 +16,7 @@
 
 #include "BenchSupport.h"
 #include "capture/Region.h"
-#include "platform/fake/FakeScreen.h"
+#include "screen/fake/FakeScreen.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <memory>
 
-#include "app/Tolvane1.h"
+#include "app/MainWindow.h"
+#include "core/Canvas.h"
 #include "picture/PictureObjects.h"
-#include "platform/Canvas.h"
-#include "platform/ui/Application.h"
+#include "widgets/Application.h"
 
 namespace {
 

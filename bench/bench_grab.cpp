@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/x11/X11ScreenPlatform.h"
-#include "platform/x11/XImageRows.h"
+#include "screen/x11/X11ScreenPlatform.h"
+#include "screen/x11/XImageRows.h"
 
 namespace {
 

@@ -16,12 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "core/Graphics.h"
 #include "pixels/ColorRules.h"
 #include "pixels/Filters.h"
 #include "pixels/Noise.h"
 #include "pixels/PixelPath.h"
 #include "pixels/QuarterTurns.h"
-#include "platform/Graphics.h"
 
 namespace {
 

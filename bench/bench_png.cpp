@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/BmpCodec.h"
-#include "platform/PngCodec.h"
+#include "codecs/BmpCodec.h"
+#include "codecs/PngCodec.h"
 
 namespace {
 

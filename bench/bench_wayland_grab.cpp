@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/Exceptions.h"
-#include "platform/wayland/WaylandScreenPlatform.h"
+#include "core/Exceptions.h"
+#include "screen/wayland/WaylandScreenPlatform.h"
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "wayland");

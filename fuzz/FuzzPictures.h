@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/Graphics.h"
+#include "core/Graphics.h"
 
 namespace fuzz {
 

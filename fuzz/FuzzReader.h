@@ -8,8 +8,8 @@
 
 #include "FuzzFiles.h"
 #include "FuzzPictures.h"
-#include "platform/Exceptions.h"
-#include "platform/Graphics.h"
+#include "core/Exceptions.h"
+#include "core/Graphics.h"
 
 namespace fuzz {
 

@@ -7,8 +7,8 @@
 
 #include "FuzzPictures.h"
 #include "FuzzReader.h"
-#include "platform/BmpCodec.h"
-#include "platform/Exceptions.h"
+#include "codecs/BmpCodec.h"
+#include "core/Exceptions.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (fuzz::BmpTooLarge(data, size)) return 0;

@@ -6,8 +6,8 @@
 
 #include "FuzzFiles.h"
 #include "FuzzPictures.h"
-#include "platform/Exceptions.h"
-#include "platform/IcoCodec.h"
+#include "codecs/IcoCodec.h"
+#include "core/Exceptions.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (fuzz::IcoTooLarge(data, size)) return 0;

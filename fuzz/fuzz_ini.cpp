@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "FuzzFiles.h"
-#include "platform/Exceptions.h"
-#include "platform/IniFiles.h"
+#include "core/Exceptions.h"
+#include "files/IniFiles.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include "FuzzFiles.h"
 #include "FuzzPictures.h"
-#include "platform/Exceptions.h"
-#include "platform/JpegCodec.h"
+#include "codecs/JpegCodec.h"
+#include "core/Exceptions.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (fuzz::JpegTooLarge(data, size)) return 0;

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "FuzzFiles.h"
+#include "files/IniFiles.h"
 #include "localisation/Language.h"
-#include "platform/IniFiles.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include "FuzzPictures.h"
 #include "FuzzReader.h"
-#include "platform/Exceptions.h"
-#include "platform/PngCodec.h"
+#include "codecs/PngCodec.h"
+#include "core/Exceptions.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (fuzz::PngTooLarge(data, size)) return 0;

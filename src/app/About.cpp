@@ -10,7 +10,7 @@
 
 #include "BuildSettings.h"
 #include "app/Icons.h"
-#include "platform/ui/Application.h"
+#include "widgets/Application.h"
 
 std::function<void(const std::string&)> TAboutBox::OpenUrl = [](const std::string& url) {
   QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));

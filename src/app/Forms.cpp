@@ -5,12 +5,12 @@
 #include "BuildSettings.h"
 #include "app/About.h"
 #include "app/Icons.h"
+#include "app/MainWindow.h"
 #include "app/ProgramBus.h"
-#include "app/Tolvane1.h"
 #include "capture/Region.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/EndSignals.h"
 #include "transform/ResizeImage.h"
+#include "widgets/Application.h"
+#include "widgets/EndSignals.h"
 
 void CreateApplicationForms() {
   new TForm1();  // sets Form1 and runs FormCreate

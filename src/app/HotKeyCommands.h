@@ -3,7 +3,7 @@
 // file's [HotKeys] section, and the combinations a user who never set them gets.
 #include <array>
 
-#include "platform/HotKeyCombination.h"
+#include "core/HotKeyCombination.h"
 
 struct THotKeyCommand {
   int id;

@@ -5,10 +5,10 @@
 
 #include "BuildSettings.h"
 #include "app/CaptureKinds.h"
-#include "app/Tolvane1.h"
-#include "platform/dbus/CaptureService.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/WindowFront.h"
+#include "app/MainWindow.h"
+#include "bus/CaptureService.h"
+#include "widgets/Application.h"
+#include "widgets/WindowFront.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // the program's window to the front.
 #include <string>
 
-#include "platform/dbus/CaptureRequest.h"
+#include "bus/CaptureRequest.h"
 
 // Offers the service once the forms exist; silently nothing without a session bus.
 void OfferProgramBus();

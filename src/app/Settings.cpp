@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file: the language and the window's outer bounds, read at start and written at exit.
-#include "app/Tolvane1.h"
+#include "app/MainWindow.h"
+#include "core/NumberText.h"
+#include "files/IniFiles.h"
+#include "files/ProgramFiles.h"
 #include "localisation/ProgramLayout.h"
 #include "picture/PictureObjects.h"
-#include "platform/IniFiles.h"
-#include "platform/NumberText.h"
-#include "platform/ProgramFiles.h"
 
 namespace {
 const char* const kSection = "Configuration";

@@ -10,12 +10,12 @@
 
 #include "app/CommandLine.h"
 #include "app/Forms.h"
+#include "app/MainWindow.h"
 #include "app/ProgramBus.h"
-#include "app/Tolvane1.h"
-#include "platform/Exceptions.h"
-#include "platform/NumberText.h"
-#include "platform/ScreenPlatform.h"
-#include "platform/ui/Application.h"
+#include "core/Exceptions.h"
+#include "core/NumberText.h"
+#include "screen/ScreenPlatform.h"
+#include "widgets/Application.h"
 
 namespace {
 

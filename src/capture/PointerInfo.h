@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Graphics.h"
-#include "platform/Types.h"
+#include "core/Graphics.h"
+#include "core/Types.h"
 
 // "#RRGGBB" of a colour.
 std::string ColourHex(TColor colour);

@@ -18,10 +18,10 @@
 
 #include "capture/PointerInfo.h"
 #include "capture/RegionPane.h"
-#include "platform/Canvas.h"
-#include "platform/ScreenPlatform.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/DevicePixels.h"
+#include "core/Canvas.h"
+#include "screen/ScreenPlatform.h"
+#include "widgets/Application.h"
+#include "widgets/DevicePixels.h"
 
 namespace RegionUnit {
 

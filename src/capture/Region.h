@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "capture/PointerInfo.h"
-#include "platform/Graphics.h"
-#include "platform/Types.h"
+#include "core/Graphics.h"
+#include "core/Types.h"
 
 class QPainter;
 class QTimer;

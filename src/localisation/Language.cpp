@@ -3,10 +3,10 @@
 #include <map>
 #include <utility>
 
+#include "core/MessageTexts.h"
+#include "files/IniFiles.h"
+#include "files/ProgramFiles.h"
 #include "localisation/ProgramLayout.h"
-#include "platform/IniFiles.h"
-#include "platform/MessageTexts.h"
-#include "platform/ProgramFiles.h"
 
 const std::vector<std::string>& LanguageKeys() {
   static const std::vector<std::string> keys = {

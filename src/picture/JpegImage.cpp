@@ -1,6 +1,6 @@
 #include "picture/JpegImage.h"
 
-#include "platform/JpegCodec.h"
+#include "codecs/JpegCodec.h"
 
 void TJPEGImage::LoadFromFile(const std::string& path) {
   LoadJpegFromFile(path, bitmap_);

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/Graphics.h"
+#include "core/Graphics.h"
 
 // The JPEG image object: decodes a file for Open, encodes the picture for Save at the quality set.
 class TJPEGImage {

@@ -1,9 +1,9 @@
 #include "picture/PictureFiles.h"
 
-#include "platform/BmpCodec.h"
-#include "platform/Exceptions.h"
-#include "platform/IcoCodec.h"
-#include "platform/PngCodec.h"
+#include "codecs/BmpCodec.h"
+#include "codecs/IcoCodec.h"
+#include "codecs/PngCodec.h"
+#include "core/Exceptions.h"
 
 TPictureType PictureTypeOf(const std::string& ext) {
   if (ext == ".jpg" || ext == ".jpeg") return TPictureType::Jpeg;

@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
+#include "core/Graphics.h"
 #include "picture/JpegImage.h"
-#include "platform/Graphics.h"
 
 // Picture file types, told by the lower-cased extension.
 enum class TPictureType { Jpeg, Bmp, Png, Icon, Unknown };

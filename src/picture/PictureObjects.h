@@ -2,9 +2,9 @@
 #include <memory>
 #include <string>
 
+#include "core/Graphics.h"
+#include "core/Types.h"
 #include "picture/JpegImage.h"
-#include "platform/Graphics.h"
-#include "platform/Types.h"
 
 // The main window's module-level objects, all in one place. They are made when the program starts
 // (before the main window) and the bitmaps and the JPEG object are released when the window goes.

@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/Graphics.h"
 #include "pixels/PixelPath.h"
-#include "platform/Graphics.h"
 
 namespace avx2 {
 

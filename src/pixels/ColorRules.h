@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/Graphics.h"
+#include "core/Graphics.h"
 
 // The colour rules of the Image > Color submenu. Each changes every pixel of a 24-bit picture in
 // place, by a rule that looks at that pixel alone; the size never changes. R, G and B are the

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/Graphics.h"
+#include "core/Graphics.h"
 
 // The neighbourhood filters of the Image menu, in place on a 24-bit picture W x H.
 

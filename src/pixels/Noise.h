@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/Graphics.h"
+#include "core/Graphics.h"
 
 // A sequence of pseudo-random numbers from 0 to 32767, as Add Noise draws them.
 class IRandomSource {

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/Graphics.h"
+#include "core/Graphics.h"
 
 // Quarter turns of a 24-bit picture W x H. Target becomes the turned picture, H wide and W high, 24
 // bits per pixel; every one of its pixels is written once, moved unchanged from Source. Target's

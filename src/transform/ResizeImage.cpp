@@ -17,10 +17,10 @@
 #include <iterator>
 #include <string>
 
+#include "core/Graphics.h"
+#include "core/NumberText.h"
 #include "pixels/ResizeArithmetic.h"
-#include "platform/Graphics.h"
-#include "platform/NumberText.h"
-#include "platform/ui/Application.h"
+#include "widgets/Application.h"
 
 std::function<bool(TFormResize&)> TFormResize::ModalHook;
 

@@ -7,7 +7,7 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
-#include "platform/Exceptions.h"
+#include "core/Exceptions.h"
 #include "support/FormFixture.h"
 #include "support/TestSupport.h"
 

@@ -5,9 +5,9 @@
 #include <QSlider>
 #include <string>
 
+#include "core/Canvas.h"
 #include "picture/PictureObjects.h"
 #include "pixels/Filters.h"
-#include "platform/Canvas.h"
 #include "support/FormFixture.h"
 #include "support/TestSupport.h"
 #include "transform/ResizeImage.h"

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "app/About.h"
+#include "files/IniFiles.h"
 #include "localisation/Language.h"
-#include "platform/IniFiles.h"
 #include "support/FormFixture.h"
 #include "transform/ResizeImage.h"
 

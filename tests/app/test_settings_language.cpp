@@ -15,7 +15,7 @@
 
 #include "app/About.h"
 #include "app/Forms.h"
-#include "platform/IniFiles.h"
+#include "files/IniFiles.h"
 #include "support/FormFixture.h"
 #include "support/TestSupport.h"
 

@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <string>
 
-#include "platform/ui/StatusBar.h"
+#include "widgets/StatusBar.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "app/Forms.h"
 #include "capture/Region.h"
-#include "platform/Canvas.h"
+#include "core/Canvas.h"
 #include "support/FormFixture.h"
 #include "support/TestSupport.h"
 

@@ -24,8 +24,8 @@
 
 #include "capture/PointerInfo.h"
 #include "capture/Region.h"
-#include "platform/Canvas.h"
-#include "platform/fake/FakeScreen.h"
+#include "core/Canvas.h"
+#include "screen/fake/FakeScreen.h"
 #include "support/TestSupport.h"
 
 // Readable rectangles in failure messages; internal, so other test files may have their own.

@@ -4,7 +4,8 @@
 
 A file belongs to the folder of the table that holds it most closely (src/app/form/ belongs to
 app). It may include its own folder's headers and those of the folders its row names; nothing
-above it or beside it. Prints one line per fault, naming the file, the include and the rule, and
+above it or beside it. A permission that no include uses is a fault too, so that the table
+says what the code does. Prints one line per fault, naming the file, the include and the rule, and
 exits 1 when there is any.
 """
 import os
@@ -41,6 +42,7 @@ def main():
     table = os.path.join(src, "levels.txt")
     levels = read_levels(table)
     faults = []
+    used = {folder: set() for folder in levels}
     for folder in levels:
         for use in levels[folder][1]:
             if use not in levels:
@@ -74,10 +76,17 @@ def main():
                 theirs = owner(levels, os.path.dirname(target))
                 if theirs is None:
                     faults.append(f"{where}: no folder of src/levels.txt holds it")
-                elif theirs not in allowed:
+                elif theirs != mine:
+                    used[mine].add(theirs)
+                if theirs is not None and theirs not in allowed:
                     rule = "its own folder" + (" and " + ", ".join(uses) if uses else "")
                     faults.append(f"{where}: {mine} (level {level}) may include only {rule}; "
                                   f"{theirs} is level {levels[theirs][0]} (src/levels.txt)")
+    for folder in levels:
+        for use in levels[folder][1]:
+            if use in levels and use not in used[folder]:
+                faults.append(f"src/levels.txt: {folder} may use {use}, but no include of it does: "
+                              "take the permission out")
     for fault in faults:
         print(fault)
     if faults:

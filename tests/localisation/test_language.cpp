@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "core/Exceptions.h"
+#include "core/MessageTexts.h"
+#include "core/SysUtils.h"
+#include "files/IniFiles.h"
 #include "localisation/Language.h"
-#include "platform/Exceptions.h"
-#include "platform/IniFiles.h"
-#include "platform/MessageTexts.h"
-#include "platform/SysUtils.h"
 #include "support/TestSupport.h"
 
 using testing_support::TempDir;

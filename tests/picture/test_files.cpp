@@ -5,10 +5,10 @@
 #include <unistd.h>
 #include <csignal>
 
-#include "platform/BmpCodec.h"
-#include "platform/Exceptions.h"
-#include "platform/JpegCodec.h"
-#include "platform/PngCodec.h"
+#include "codecs/BmpCodec.h"
+#include "codecs/JpegCodec.h"
+#include "codecs/PngCodec.h"
+#include "core/Exceptions.h"
 #include "support/FormFixture.h"
 #include "support/PngFiles.h"
 #include "support/TestSupport.h"

@@ -4,10 +4,10 @@
 #include <QGuiApplication>
 #include <QImage>
 
+#include "codecs/BmpCodec.h"
+#include "core/Canvas.h"
+#include "core/MessageTexts.h"
 #include "localisation/Language.h"
-#include "platform/BmpCodec.h"
-#include "platform/Canvas.h"
-#include "platform/MessageTexts.h"
 #include "support/FormFixture.h"
 #include "support/TestSupport.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "core/NumberText.h"
 #include "pixels/ResizeArithmetic.h"
-#include "platform/NumberText.h"
 
 namespace {
 

@@ -6,14 +6,14 @@
 #include <string.h>
 #include <wayland-client.h>
 
-static const struct wl_interface virtual_pointer_interface = {"zwlr_virtual_pointer_v1", 1, 0, NULL,
-                                                              0, NULL};
+static const struct wl_interface virtual_pointer_interface = {
+    "zwlr_virtual_pointer_v1", 1, 0, NULL, 0, NULL};
 static const struct wl_interface* create_types[] = {&wl_seat_interface, &virtual_pointer_interface};
 static const struct wl_message manager_requests[] = {
     {"create_virtual_pointer", "?on", create_types},
 };
-static const struct wl_interface manager_interface = {"zwlr_virtual_pointer_manager_v1", 1, 1,
-                                                      manager_requests, 0, NULL};
+static const struct wl_interface manager_interface = {
+    "zwlr_virtual_pointer_manager_v1", 1, 1, manager_requests, 0, NULL};
 
 static struct wl_seat* seat;
 static struct wl_proxy* manager;

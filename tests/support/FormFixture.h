@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "app/Tolvane1.h"
+#include "app/MainWindow.h"
 #include "picture/PictureObjects.h"
-#include "platform/fake/FakeScreen.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Dialogs.h"
+#include "screen/fake/FakeScreen.h"
 #include "support/TestSupport.h"
+#include "widgets/Application.h"
+#include "widgets/Dialogs.h"
 
 namespace testing_support {
 

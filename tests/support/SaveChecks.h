@@ -7,8 +7,8 @@
 #include <iterator>
 #include <string>
 
-#include "platform/Exceptions.h"
-#include "platform/Graphics.h"
+#include "core/Exceptions.h"
+#include "core/Graphics.h"
 #include "support/TestSupport.h"
 
 namespace testing_support {

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/Graphics.h"
+#include "core/Graphics.h"
 
 namespace testing_support {
 

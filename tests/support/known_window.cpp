@@ -17,8 +17,7 @@ class KnownWindow : public QWidget {
     const qreal ratio = devicePixelRatioF();
     QImage picture(int(width() * ratio), int(height() * ratio), QImage::Format_RGB32);
     for (int y = 0; y < picture.height(); ++y)
-      for (int x = 0; x < picture.width(); ++x)
-        picture.setPixel(x, y, qRgb(x % 256, y % 256, 96));
+      for (int x = 0; x < picture.width(); ++x) picture.setPixel(x, y, qRgb(x % 256, y % 256, 96));
     picture.setDevicePixelRatio(ratio);
     QPainter(this).drawImage(0, 0, picture);
     if (!said_) {

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/NumberText.h"
-#include "platform/ui/Application.h"
+#include "core/NumberText.h"
 #include "transform/ResizeImage.h"
+#include "widgets/Application.h"
 
 namespace {
 

@@ -1,0 +1,233 @@
+#pragma once
+#include <QIcon>
+#include <QMainWindow>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/HotKeyCommands.h"
+#include "core/Graphics.h"
+#include "transform/ResizeImage.h"
+#include "widgets/Actions.h"
+#include "widgets/Dialogs.h"
+#include "widgets/Image.h"
+#include "widgets/ScrollBox.h"
+#include "widgets/StatusBar.h"
+#include "widgets/WindowBounds.h"
+
+class QMenuBar;
+class QToolBar;
+class TFormRegion;
+
+// The main window. Its handlers are defined in the folders they belong to (Form1*.cpp there).
+class TForm1 : public QMainWindow {
+  Q_OBJECT
+ public:
+  // Builds the designed window, then runs FormCreate.
+  TForm1();
+  ~TForm1() override;
+
+  // Designed components.
+  QToolBar* ToolBar1;
+  TToolButton *ToolButton2, *ToolButton3, *ToolButton4, *ToolButton6, *ToolButton7, *ToolButton8,
+      *ToolButton9;
+  TStatusBar* StatusBar1;
+  TScrollBox* ScrollBox1;
+  TImage* ImageDraw;
+  std::vector<QIcon> ImageList1;  // 12 images; 0 belongs to no action
+  TOpenPictureDialog OpenPictureDialog1;
+  TSavePictureDialog SavePictureDialog1;
+  TPrintDialog PrintDialog1;
+  TPrinterSetupDialog PrinterSetupDialog1;
+  QMenuBar* MainMenu1;
+
+  // ActionList1
+  TAction AOpen{"AOpen"}, ASave{"ASave"}, ASaveAs{"ASaveAs"}, APrint{"APrint"},
+      APrintSetup{"APrintSetup"}, AExit{"AExit"}, AContents{"AContents"}, AAbout{"AAbout"},
+      AUndo{"AUndo"}, ACut{"ACut"}, ACopy{"ACopy"}, APaste{"APaste"};
+
+  // MainMenu1, in order.
+  std::unique_ptr<TMenuItem> File1, Open, Save, SaveAs, N2, Print, PrintSetup, N1, Exit;
+  std::unique_ptr<TMenuItem> Edit1, Undo, N3, Cut, Copy, Paste;
+  std::unique_ptr<TMenuItem> Capture, MenuCaptureFullScreen, MenuCaptureActiveWindow,
+      MenuCaptureRegion, MenuCaptureAllScreens;
+  std::unique_ptr<TMenuItem> Image, MenuResize, N4, Rotate1, RotateHorisontally1, RotateVertically1,
+      Rotate90CW1, Rotate90CCW1, MirrorX1, MirrorY1, MirrorXY1, Color1, RemoveColor, BlackWhite,
+      InvertColor, ExtraColor, RedMask, GreenMask, BlueMask, AddBrightness, AddDarkness, Blur1,
+      Sharpen1, Pixelize1, AddNoise;
+  std::unique_ptr<TMenuItem> Help1, Contents, About1, Language, MLangEnglish, MLangRussian;
+
+  // Outer frame bounds, as the settings file keeps them.
+  TWindowBounds Bounds{this};
+  std::string Caption() const;
+  void SetCaption(const std::string& caption);
+
+  // Start-up and shut-down. FormCreate runs in the constructor (settings, language); FormReady
+  // runs once every form exists and the window is shown (hot keys, then commands are accepted);
+  // FormDestroy gives the hot keys back before it writes the settings.
+  void FormCreate();
+  void FormReady();
+  void FormDestroy();
+
+  // Who may run when. Captures (from the menu or a hot key) run only in Ready; one that arrives
+  // while starting, during another capture (the overlay included) or while closing is dropped.
+  enum class TRunState { Starting, Ready, Capturing, Closing };
+  TRunState RunState = TRunState::Starting;
+  // Runs a capture command if the program is Ready; it stays Capturing until EndCapture.
+  void RunCapture(void (TForm1::*capture)());
+  // The way in for captures asked for from outside the window (a hot key, the session bus, the
+  // command line): the capture of hot key id runs from the event loop. Asked for while one is
+  // queued or runs (or while the program may not capture), it is dropped, so that a flood of
+  // requests runs one capture, not one each.
+  void QueueCapture(int hotKeyId);
+  bool CaptureQueued = false;
+  // From EndCapture until the event loop has handled what arrived during the capture.
+  bool CaptureJustEnded = false;
+  void EndCapture();
+  // The overlay was given up with Escape: the main window comes back as it was.
+  void RegionCancelled();
+
+  // Window-level input.
+  void FormKeyDown(int key);
+  void FormMouseWheelDown();
+  void FormMouseWheelUp();
+  void ImageDrawMouseMove(int x, int y);
+
+  // Application shell.
+  void AExitExecute();
+  void AAboutExecute();
+  void EnableImageCommands();
+  void ReadSettings();
+  void WriteSettings();
+  static std::string SettingsPath();
+  // The settings file was there but too large to read: it is left alone, and the user is told
+  // once, at start.
+  bool SettingsFileTooLarge = false;
+
+  // Working picture, undo and clipboard.
+  void ShowPicture(const TBitmap& source);
+  void AUndoExecute();
+  void ACutExecute();
+  void ACopyExecute();
+  void APasteExecute();
+
+  // Picture files and printing.
+  void AOpenExecute();
+  void ASaveExecute();
+  void ASaveAsExecute();
+  void SavePictureDialog1TypeChange();
+  // Save's and Save As's writing: the picture to path in the type of its extension, and then, once
+  // it is written, into the undo snapshot.
+  void SaveAndTakeSnapshot(const std::string& path);
+  void APrintExecute();
+  void APrintSetupExecute();
+
+  // Capture.
+  void MenuCaptureFullScreenClick();
+  void MenuCaptureActiveWindowClick();
+  void MenuCaptureRegionClick();
+  // The whole desktop, every monitor (Full Screen keeps to the primary one).
+  void MenuCaptureAllScreensClick();
+  // From the menu: the window that was in front before the main window (which is in front now).
+  void MenuCaptureActiveWindowChosen();
+  // The frame of every capture: the undo rule, the window off the screen, the grab (the window
+  // back, and the error on, when it fails). The grab runs once the window system has taken the
+  // window off the screen (at once when it was not on it), from the event loop; the capture stays
+  // Capturing meanwhile.
+  void HideAndGrab(std::function<void()> grab);
+  // How long that takes at least (after the hiding) and at most, in milliseconds.
+  struct THidingWait {
+    int least = 50;
+    int most = 1000;
+  } HidingWait;
+  // The captures of a known rectangle: its size, HideAndGrab, the result shown.
+  void CaptureScreenRect(const TRect& screenRect);
+  void GrabScreenRect(TBitmap& target, const TRect& screenRect, const TRect& targetRect);
+  void ShowCaptureResult();
+  void ShowCapturedRegion(int32_t left, int32_t top, int32_t right, int32_t bottom);
+  // The combination of each hot key by id (kHotKeyCommands), as the settings file chose them.
+  std::array<THotKeyCombination, kHotKeyCommands.size()> HotKeys;
+  // One line for each [HotKeys] value that could not be read, for the start-up box.
+  std::string HotKeySettingsWarning;
+  // Whether the user was told, once, how to bind the captures where the program cannot have
+  // global hot keys; kept in the settings file.
+  bool HotKeyAdviceGiven = false;
+  // The Capture menu's item of a hot key's id.
+  TMenuItem* CaptureMenuItem(int hotKeyId);
+  void ReadHotKeySettings();
+  void RegisterHotKeys();
+  void UnregisterHotKeys();
+  // The hot-key message: ids 0 to 3 run a capture; anything else does nothing.
+  void ApplicationEvents1Message(int hotKeyId);
+
+  // Image menu.
+  void RotateHorisontally1Click();
+  void RotateVertically1Click();
+  void Rotate90CW1Click();
+  void Rotate90CCW1Click();
+  void MirrorX1Click();
+  void MirrorY1Click();
+  void MirrorXY1Click();
+  void RemoveColorClick();
+  void BlackWhiteClick();
+  void InvertColorClick();
+  void ExtraColorClick();
+  void RedMaskClick();
+  void GreenMaskClick();
+  void BlueMaskClick();
+  void AddBrightnessClick();
+  void AddDarknessClick();
+  void Blur1Click();
+  void Sharpen1Click();
+  void Pixelize1Click();
+  void AddNoiseClick();
+  void MenuResizeClick();
+  // The frames of the Image commands, each written once. A rule works in place on WorkBitmap,
+  // which starts as a copy of the working picture and is drawn back over it at the end.
+  void DrawOverCommand(const std::function<void(TBitmap& work)>& rule, bool takeSnapshot = true);
+  // A turn builds the new picture from the snapshot into WorkBitmap, which is then shown.
+  void TurnCommand(void (*turn)(const TBitmap& source, TBitmap& target));
+  // Flips and mirrors: rectangle copies of the view onto itself, given as (destination, source).
+  void CopyRectCommand(std::initializer_list<std::pair<TRect, TRect>> copies);
+  void ResizePicture(int width, int height, bool smooth);
+
+  // Language.
+  void LoadLanguage(const std::string& fileName);
+  void MLangEnglishClick();
+  void MLangRussianClick();
+  // The About box's caption read while the About box did not exist yet.
+  std::string PendingAboutCaption;
+  // The About box's line of what the program does, read while the box did not exist yet.
+  std::string PendingAboutLine;
+  // The Resize dialog's texts in the present language; each opening of the dialog takes them.
+  TResizeTexts ResizeTexts;
+
+  // Last active-window rectangle, kept from one capture to the next.
+  TRect ActiveWindowRect{};
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void CaptureActiveWindow(bool chosenInOwnWindow);
+  void GrabHidden(const std::function<void()>& grab);
+  void BuildMenus();
+  void BuildToolBar();
+  void WireHandlers();
+  void TakeUndoSnapshot();
+};
+
+// The four forms, set as the application creates them.
+class TAboutBox;
+class TFormResize;
+extern TForm1* Form1;
+extern TAboutBox* AboutBox;
+extern TFormResize* FormResize;
+extern TFormRegion* FormRegion;

@@ -1,0 +1,297 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Capture handlers of the main window: full screen, active window, region, and the hot keys.
+#include <QPointer>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <functional>
+#include <vector>
+
+#include "app/CaptureKinds.h"
+#include "app/MainWindow.h"
+#include "capture/Region.h"
+#include "core/Canvas.h"
+#include "picture/PictureObjects.h"
+#include "screen/ScreenPlatform.h"
+#include "widgets/Application.h"
+#include "widgets/Dialogs.h"
+#include "widgets/WindowFront.h"
+
+namespace {
+
+// The pause between hiding the main window and the grab, run on the event loop: it ends once the
+// window system has said that the window has left the screen and the least pause has passed, or
+// when the longest has. Nothing sleeps; the capture goes on in then.
+class THidingPause : public QObject {
+ public:
+  THidingPause(QObject* parent, std::function<void()> then)
+      : QObject(parent), then_(std::move(then)) {}
+  void Start(int leastMs, int mostMs) {
+    QTimer::singleShot(leastMs, Qt::PreciseTimer, this, [this] {
+      leastPassed_ = true;
+      if (gone_) Finish();
+    });
+    QTimer::singleShot(mostMs, Qt::PreciseTimer, this, [this] { Finish(); });
+  }
+  void Gone() {
+    gone_ = true;
+    if (leastPassed_) Finish();
+  }
+
+ private:
+  void Finish() {
+    if (!then_) return;
+    std::function<void()> then = std::move(then_);
+    then_ = nullptr;
+    deleteLater();
+    then();
+  }
+  std::function<void()> then_;
+  bool gone_ = false;
+  bool leastPassed_ = false;
+};
+
+// For the latency measurement in bench/: when asked, say when a hot key arrives and when its
+// picture is on the screen.
+bool TraceCaptures() {
+  static const bool trace = std::getenv("TOLVANE_TRACE_CAPTURE") != nullptr;
+  return trace;
+}
+
+void TraceCapture(const char* what) {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  std::fprintf(stderr, "capture %s %lld\n", what,
+               (long long)now.tv_sec * 1000000000LL + now.tv_nsec);
+}
+
+}  // namespace
+
+void TForm1::GrabScreenRect(TBitmap& target, const TRect& screenRect, const TRect& targetRect) {
+  ScreenCanvas.Bound = true;
+  struct Unbind {
+    ~Unbind() { ScreenCanvas.Bound = false; }
+  } unbind;
+  ScreenPlatform().GrabScreenRect(target, screenRect, targetRect);
+}
+
+// The undo-snapshot rule of the captures: only a picture that came from a file is kept for Undo.
+static void CaptureSnapshot(TForm1& form) {
+  if (!form.OpenPictureDialog1.FileName.empty()) UndoBitmap->Assign(form.ImageDraw->Picture());
+}
+
+void TForm1::HideAndGrab(std::function<void()> grab) {
+  CaptureSnapshot(*this);
+  IScreenPlatform& platform = ScreenPlatform();
+  auto* pause = new THidingPause(this, [this, grab] { RunGuarded([&] { GrabHidden(grab); }); });
+  QPointer<THidingPause> watched(pause);
+  const bool onScreen = isVisible() && platform.WatchWindowLeaving(uintptr_t(winId()), [watched] {
+    if (watched) watched->Gone();
+  });
+  setVisible(false);
+  platform.Sync();
+  if (!onScreen) {
+    // Minimised or hidden already (the usual case for a hot key): nothing to wait for.
+    delete pause;
+    GrabHidden(grab);
+    return;
+  }
+  pause->Start(HidingWait.least, HidingWait.most);
+}
+
+void TForm1::GrabHidden(const std::function<void()>& grab) {
+  // Closed meanwhile: nothing is taken and nothing comes back.
+  if (RunState == TRunState::Closing) return;
+  try {
+    grab();
+  } catch (...) {
+    // A failed grab brings the window back with the picture it had.
+    EndCapture();
+    BringWindowToFront(this);
+    throw;
+  }
+}
+
+void TForm1::CaptureScreenRect(const TRect& r) {
+  WorkBitmap->SetWidth(r.Right - r.Left);
+  WorkBitmap->SetHeight(r.Bottom - r.Top);
+  HideAndGrab([this, r] {
+    GrabScreenRect(*WorkBitmap, r, Rect(0, 0, r.Right - r.Left, r.Bottom - r.Top));
+    ShowCaptureResult();
+  });
+}
+
+void TForm1::MenuCaptureFullScreenClick() {
+  TPoint screen = ScreenPlatform().ScreenSize();
+  CaptureScreenRect(Rect(0, 0, screen.X, screen.Y));
+}
+
+void TForm1::MenuCaptureAllScreensClick() {
+  CaptureScreenRect(ScreenPlatform().DesktopRect());
+}
+
+void TForm1::MenuCaptureActiveWindowClick() {
+  CaptureActiveWindow(false);
+}
+
+void TForm1::MenuCaptureActiveWindowChosen() {
+  CaptureActiveWindow(true);
+}
+
+void TForm1::CaptureActiveWindow(bool chosenInOwnWindow) {
+  IScreenPlatform& platform = ScreenPlatform();
+  if (platform.UserPicksWindow()) {
+    HideAndGrab([this] {
+      ScreenPlatform().GrabWindowTheUserPicks(*WorkBitmap);
+      ShowCaptureResult();
+    });
+    return;
+  }
+  // With no foreground window the rectangle of the previous capture stays. Chosen from the menu,
+  // the main window is in front: the window meant is the one the user was in before.
+  if (chosenInOwnWindow)
+    platform.OtherProgramsForegroundWindowRect(ActiveWindowRect);
+  else
+    platform.ForegroundWindowRect(ActiveWindowRect);
+  CaptureScreenRect(ActiveWindowRect);
+}
+
+void TForm1::RunCapture(void (TForm1::*capture)()) {
+  if (RunState != TRunState::Ready) return;
+  RunState = TRunState::Capturing;
+  try {
+    (this->*capture)();
+  } catch (...) {
+    EndCapture();
+    throw;
+  }
+}
+
+void TForm1::QueueCapture(int hotKeyId) {
+  if (RunState != TRunState::Ready || CaptureQueued || CaptureJustEnded || PlatformDialogOpen())
+    return;
+  CaptureQueued = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this, hotKeyId] {
+        CaptureQueued = false;
+        RunGuarded([this, hotKeyId] { ApplicationEvents1Message(hotKeyId); });
+      },
+      Qt::QueuedConnection);
+}
+
+void TForm1::EndCapture() {
+  if (RunState != TRunState::Capturing) return;
+  RunState = TRunState::Ready;
+  // Requests that came while the capture ran wait in the event queue, ahead of this: they are
+  // dropped as if they had been seen during the capture.
+  CaptureJustEnded = true;
+  QMetaObject::invokeMethod(
+      this, [this] { CaptureJustEnded = false; }, Qt::QueuedConnection);
+}
+
+void TForm1::RegionCancelled() {
+  EndCapture();
+  if (RunState != TRunState::Closing) setVisible(true);
+}
+
+void TForm1::ShowCaptureResult() {
+  EndCapture();
+  ShowPicture(*WorkBitmap);
+  OpenPictureDialog1.FileName.clear();
+  if (RunState == TRunState::Closing) return;
+  setVisible(true);
+  BringWindowToFront(this);
+  EnableImageCommands();
+  if (TraceCaptures()) {
+    repaint();
+    ScreenPlatform().Sync();
+    TraceCapture("shown");
+  }
+}
+
+void TForm1::MenuCaptureRegionClick() {
+  // One grab of the whole desktop, every monitor; the overlay's coordinates are this picture's.
+  IScreenPlatform& platform = ScreenPlatform();
+  const TRect desktop = platform.DesktopRect();
+  std::vector<TRect> monitors;
+  for (const TRect& m : platform.MonitorRects())
+    monitors.push_back({m.Left - desktop.Left, m.Top - desktop.Top, m.Right - desktop.Left,
+                        m.Bottom - desktop.Top});
+  ScreenBitmap->SetPixelFormat(TPixelFormat::pf24bit);
+  ScreenBitmap->SetWidth(desktop.Width());
+  ScreenBitmap->SetHeight(desktop.Height());
+  HideAndGrab([this, desktop, monitors = std::move(monitors)]() mutable {
+    GrabScreenRect(*ScreenBitmap, desktop, Rect(0, 0, desktop.Width(), desktop.Height()));
+    FormRegion->ShowFrozen(*ScreenBitmap, std::move(monitors));
+    if (TraceCaptures()) {
+      FormRegion->repaint();
+      ScreenPlatform().Sync();
+      TraceCapture("shown");
+    }
+  });
+}
+
+void TForm1::ShowCapturedRegion(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  WorkBitmap->SetWidth(right - left);
+  WorkBitmap->SetHeight(bottom - top);
+  CopyRect(*WorkBitmap, Rect(0, 0, WorkBitmap->Width(), WorkBitmap->Height()), *ScreenBitmap,
+           Rect(left, top, right, bottom));
+  ShowCaptureResult();
+}
+
+void TForm1::RegisterHotKeys() {
+  IScreenPlatform& platform = ScreenPlatform();
+  platform.SetHotKeyHandler([this](int id) { QueueCapture(id); });
+  std::string held;
+  for (const THotKeyCommand& command : kHotKeyCommands) {
+    const THotKeyCombination& keys = HotKeys[size_t(command.id)];
+    if (keys.Empty()) continue;
+    // A desktop that binds the keys itself shows them by the capture's name and its hint.
+    platform.DescribeHotKey(command.id, kCaptureKinds[size_t(command.id)],
+                            CaptureMenuItem(command.id)->Hint());
+    if (platform.RegisterHotKey(command.id, keys) != IScreenPlatform::HotKeyResult::Registered)
+      held += "HotKey Combination \"" + HotKeyCombinationText(keys) +
+              "\" is used by another program \n";
+  }
+  // Without X11 no combination can be had; one plain sentence says so instead of three lines.
+  // A key the keyboard layout cannot type is reported like a taken one.
+  const std::string reason = platform.HotKeysUnavailableReason();
+  if (!reason.empty()) {
+    // Advice on binding the command line instead: once, not at every start.
+    if (!HotKeyAdviceGiven) ShowMessage(reason);
+    HotKeyAdviceGiven = true;
+    return;
+  }
+  // Values the settings file got wrong come first: they explain a default that may be held.
+  HotKeyWarning += HotKeySettingsWarning + held;
+  if (!HotKeyWarning.empty()) ShowMessage(HotKeyWarning);
+}
+
+void TForm1::UnregisterHotKeys() {
+  for (const THotKeyCommand& command : kHotKeyCommands)
+    ScreenPlatform().UnregisterHotKey(command.id);
+}
+
+void TForm1::ApplicationEvents1Message(int hotKeyId) {
+  // While a file or print dialog runs its own loop the hot keys do nothing.
+  if (PlatformDialogOpen()) return;
+  if (TraceCaptures()) TraceCapture("pressed");
+  switch (hotKeyId) {
+    case 0:
+      RunCapture(&TForm1::MenuCaptureFullScreenClick);
+      break;
+    case 1:
+      RunCapture(&TForm1::MenuCaptureActiveWindowClick);
+      break;
+    case 2:
+      RunCapture(&TForm1::MenuCaptureRegionClick);
+      break;
+    case 3:
+      RunCapture(&TForm1::MenuCaptureAllScreensClick);
+      break;
+    default:
+      break;
+  }
+}

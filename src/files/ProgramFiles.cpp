@@ -1,0 +1,71 @@
+#include "files/ProgramFiles.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "core/SysUtils.h"
+
+namespace {
+
+std::string Joined(const std::string& folder, const std::string& relative) {
+  return std::filesystem::path(folder + "/" + relative).lexically_normal().string();
+}
+
+std::string ExecutablePath() {
+  std::error_code error;
+  const auto path = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::string() : path.string();
+}
+
+}  // namespace
+
+TSystemView ThisSystem() {
+  return {ExecutablePath(), ProcessEnvironment(),
+          [](const std::string& path) {
+            struct stat info;
+            return stat(path.c_str(), &info) == 0;
+          },
+          [](const std::string& path) { return access(path.c_str(), W_OK) == 0; }};
+}
+
+std::vector<std::string> DataFileCandidates(const std::string& relative,
+                                            const TProgramLayout& layout,
+                                            const TSystemView& system) {
+  std::vector<std::string> candidates{relative};
+  if (!system.executable.empty())
+    candidates.push_back(
+        Joined(ExtractFilePath(system.executable) + layout.dataFromExecutable, relative));
+  for (const std::string& folder : XdgDataFolders(system.environment))
+    candidates.push_back(Joined(folder + "/" + layout.name, relative));
+  return candidates;
+}
+
+std::string FindDataFile(const std::string& relative, const TProgramLayout& layout,
+                         const TSystemView& system) {
+  const auto candidates = DataFileCandidates(relative, layout, system);
+  for (const std::string& path : candidates)
+    if (system.exists(path)) return path;
+  return candidates.front();
+}
+
+std::string SettingsFile(const TProgramLayout& layout, const TSystemView& system) {
+  const std::string beside = ChangeFileExt(system.executable, ".ini");
+  const std::string configHome = XdgConfigHome(system.environment);
+  if (!system.executable.empty()) {
+    const bool ours = system.exists(beside) ? system.writable(beside)
+                                            : system.writable(ExtractFilePath(system.executable));
+    if (ours || configHome.empty()) return beside;
+  }
+  if (configHome.empty()) return layout.name + ".ini";
+  return configHome + "/" + layout.name + "/" + layout.name + ".ini";
+}
+
+void CreateFoldersAbove(const std::string& file) {
+  const std::string folder = ExtractFilePath(file);
+  for (size_t slash = folder.find('/', 1); slash != std::string::npos;
+       slash = folder.find('/', slash + 1))
+    mkdir(folder.substr(0, slash).c_str(), 0700);  // an existing folder stays as it is
+}
