@@ -24,6 +24,10 @@ if [ "${1:-}" != --inside ]; then
   [ -e /usr/lib/x86_64-linux-gnu/qt6/plugins/platforms/libqwayland-generic.so ] ||
     ls /usr/lib/*/qt6/plugins/platforms/libqwayland-*.so >/dev/null 2>&1 ||
     { echo "FAIL: the Wayland session cannot start: Qt's Wayland platform (qt6-wayland) is missing"; exit 1; }
+  # One session on the machine at a time, whichever build folder or checkout runs it: the wlr
+  # portal writes every screenshot to the same file, /tmp/out.png.
+  exec 9>/tmp/tolvane-wayland-session.lock
+  flock 9
   base=$(mktemp -d /tmp/tolvane-wayland-XXXXXX)
   chmod 755 "$base"
   mkdir -p "$base/home" "$base/runtime"
@@ -45,7 +49,7 @@ if [ "${1:-}" != --inside ]; then
     >"$base/home/.local/share/dbus-1/services/org.freedesktop.portal.Documents.service"
   "${as[@]}" env HOME="$base/home" XDG_DATA_HOME="$base/home/.local/share" NO_AT_BRIDGE=1 GTK_A11Y=none XDG_RUNTIME_DIR="$base/runtime" XDG_CONFIG_HOME="$base/home/.config" \
     TOLVANE_WAYLAND_BACKGROUND="$base/background.png" \
-    dbus-run-session -- bash "$here/wayland_session.sh" --inside "$base" "$@"
+    dbus-run-session -- bash "$here/wayland_session.sh" --inside "$base" "$@" 9>&-
   status=$?
   rm -rf "$base"
   exit $status
