@@ -167,7 +167,7 @@ TEST(ProgramFiles, ThisSystemKnowsTheRunningExecutable) {
   const TSystemView system = ThisSystem();
   ASSERT_FALSE(system.executable.empty());
   EXPECT_EQ(system.executable.front(), '/');
-  EXPECT_EQ(std::filesystem::path(system.executable).filename(), "test_platform");
+  EXPECT_EQ(std::filesystem::path(system.executable).filename(), "test_files");
   EXPECT_TRUE(system.exists(system.executable));
   EXPECT_FALSE(system.exists(system.executable + ".none"));
 }
