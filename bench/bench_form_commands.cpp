@@ -163,8 +163,9 @@ void RegisterAll() {
       Command(s, [handler](TForm1& f) { (f.*handler)(); });
     });
     Register(std::string("op/") + flip.name, [copies = flip.copies](benchmark::State& s) {
-      InPlace(s, [&copies](TBitmap& b) {
-        for (const auto& [dest, source] : copies) CopyRect(b, dest, b, source);
+      TCanvasScratch scratch;
+      InPlace(s, [&copies, &scratch](TBitmap& b) {
+        for (const auto& [dest, source] : copies) CopyRect(b, dest, b, source, scratch);
       });
     });
   }

@@ -48,8 +48,9 @@ void BM_CopyRectSameSize(benchmark::State& state) {
 
 void BM_CopyRectMirroredOntoItself(benchmark::State& state) {
   TBitmap b = Picture();
+  TCanvasScratch scratch;
   for (auto _ : state) {
-    CopyRect(b, Rect(0, 0, kW, kH), b, Rect(kW, 0, 0, kH));
+    CopyRect(b, Rect(0, 0, kW, kH), b, Rect(kW, 0, 0, kH), scratch);
     benchmark::ClobberMemory();
   }
 }

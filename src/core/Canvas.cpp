@@ -135,7 +135,8 @@ void StretchRow(uint8_t* dst, const uint8_t* src, const int32_t* offsets, int32_
 
 }  // namespace
 
-void CopyRect(TBitmap& dest, const TRect& destRect, const TBitmap& source, const TRect& srcRect) {
+void CopyRect(TBitmap& dest, const TRect& destRect, const TBitmap& source, const TRect& srcRect,
+              TCanvasScratch& scratch) {
   Axis ax(destRect.Left, destRect.Right, srcRect.Left, srcRect.Right);
   Axis ay(destRect.Top, destRect.Bottom, srcRect.Top, srcRect.Bottom);
   if (ax.destCount == 0 || ay.destCount == 0 || ax.srcCount == 0 || ay.srcCount == 0) return;
@@ -171,7 +172,7 @@ void CopyRect(TBitmap& dest, const TRect& destRect, const TBitmap& source, const
   const int32_t count = int32_t(b - a);
   const int32_t destLeft = int32_t(ax.destStart + a);
   // A stretched row reads its source pixels through byte offsets worked out once.
-  static std::vector<int32_t> columns;
+  std::vector<int32_t>& columns = scratch.columns;
   if (!oneToOne) {
     columns.resize(size_t(count));
     for (int32_t i = 0; i < count; ++i) columns[size_t(i)] = int32_t(3 * ax.Map(a + i));
@@ -192,9 +193,9 @@ void CopyRect(TBitmap& dest, const TRect& destRect, const TBitmap& source, const
 
   const bool same = &dest == &source;
   const size_t stride = size_t(source.Stride());
-  // A copy within one bitmap must read the source as it was before the copy. The buffers for that
-  // are kept between calls so that repeated whole-picture flips allocate nothing.
-  static std::vector<uint8_t> rowCopy, partnerCopy;
+  // A copy within one bitmap must read the source as it was before the copy.
+  std::vector<uint8_t>& rowCopy = scratch.rowCopy;
+  std::vector<uint8_t>& partnerCopy = scratch.partnerCopy;
   if (same && ay.mirrored && ay.destStart == ay.srcStart && ay.destCount == ay.srcCount) {
     // Upside down onto the same rows: row j and row count - 1 - j read each other, so the rows are
     // exchanged pair by pair through two row buffers. A row whose partner lies outside the
@@ -237,7 +238,7 @@ void CopyRect(TBitmap& dest, const TRect& destRect, const TBitmap& source, const
     // Rows written apart from the rows read need no copy; otherwise the rows read are copied.
     const bool apart = ay.destStart + y1 <= top || ay.destStart + y0 >= bottom;
     if (!apart) {
-      static std::vector<uint8_t> snapshot;
+      std::vector<uint8_t>& snapshot = scratch.snapshot;
       const size_t bytes = stride * size_t(bottom - top);
       if (snapshot.size() < bytes) {
         snapshot.clear();
@@ -271,6 +272,11 @@ void CopyRect(TBitmap& dest, const TRect& destRect, const TBitmap& source, const
     lastSy = sy;
     lastSpan = span;
   }
+}
+
+void CopyRect(TBitmap& dest, const TRect& destRect, const TBitmap& source, const TRect& srcRect) {
+  TCanvasScratch scratch;
+  CopyRect(dest, destRect, source, srcRect, scratch);
 }
 
 void Draw(TBitmap& dest, int32_t x, int32_t y, const TBitmap& source) {

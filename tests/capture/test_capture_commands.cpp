@@ -245,9 +245,6 @@ TEST_F(FormTest, HotKeysRegisterInOrderAndTakenOnesAreReportedInOneBox) {
       "HotKey Combination \"Ctrl + Shift + R\" is used by another program \n";
   EXPECT_EQ(boxes[0].text, expected);
   EXPECT_EQ(boxes[0].caption, "Tolvane 1.0");
-  EXPECT_EQ(
-      std::string("HotKey Combination \"Ctrl + Shift + F\" is used by another program \n").size(),
-      66u);
   // Ctrl+Shift+A still works.
   PressHotKey(1);
   EXPECT_EQ(FakeScreen().GrabCount, 1);

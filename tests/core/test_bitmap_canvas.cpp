@@ -269,6 +269,9 @@ void ReferenceCopyRect(TBitmap& dest, const TRect& d, const TBitmap& source, con
 TEST(CopyRect, RandomStretchedClippedMirroredAndSameBitmapCopiesFollowTheRules) {
   std::mt19937 rng(42);
   auto coord = [&](int limit) { return int(rng() % uint32_t(limit + 12)) - 6; };
+  // One scratch for all the copies, as a caller that repeats copies keeps it: buffers left from a
+  // copy of another size must not show in the next.
+  TCanvasScratch scratch;
   for (int n = 0; n < 3000; ++n) {
     const int w = 1 + int(rng() % 40), h = 1 + int(rng() % 12);
     const bool same = rng() % 3 == 0;
@@ -286,9 +289,9 @@ TEST(CopyRect, RandomStretchedClippedMirroredAndSameBitmapCopiesFollowTheRules) 
     TBitmap expected = dest;
     ReferenceCopyRect(expected, d, same ? dest : source, s);
     if (same)
-      CopyRect(dest, d, dest, s);
+      CopyRect(dest, d, dest, s, scratch);
     else
-      CopyRect(dest, d, source, s);
+      CopyRect(dest, d, source, s, scratch);
     ASSERT_TRUE(SamePixels(expected, dest))
         << "case " << n << " dest (" << d.Left << "," << d.Top << "," << d.Right << "," << d.Bottom
         << ") src (" << s.Left << "," << s.Top << "," << s.Right << "," << s.Bottom << ")"

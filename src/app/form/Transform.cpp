@@ -31,8 +31,9 @@ void TForm1::TurnCommand(void (*turn)(const TBitmap& source, TBitmap& target)) {
 
 void TForm1::CopyRectCommand(std::initializer_list<std::pair<TRect, TRect>> copies) {
   TakeUndoSnapshot();
+  TCanvasScratch scratch;  // the row buffers, shared by the command's copies
   for (const auto& [dest, source] : copies)
-    CopyRect(ImageDraw->Picture(), dest, ImageDraw->Picture(), source);
+    CopyRect(ImageDraw->Picture(), dest, ImageDraw->Picture(), source, scratch);
   ImageDraw->Changed();
 }
 
