@@ -29,7 +29,7 @@ std::string HelpText() {
 
 TCommandLine Error(const std::string& sentence) {
   return {
-      TCommandLine::TAction::Error, -1, false,
+      TCommandLine::TAction::Error, std::nullopt, false,
       "tolvane: " + sentence + "\n" + kUsage + "A capture kind is " + CaptureKindList() + ".\n"};
 }
 
@@ -41,9 +41,9 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     if (argument == "-h" || argument == "--help")
-      return {TCommandLine::TAction::Help, -1, false, HelpText()};
+      return {TCommandLine::TAction::Help, std::nullopt, false, HelpText()};
     if (argument == "--version")
-      return {TCommandLine::TAction::Version, -1, false, "Tolvane " TOLVANE_VERSION "\n"};
+      return {TCommandLine::TAction::Version, std::nullopt, false, "Tolvane " TOLVANE_VERSION "\n"};
     if (argument == "--new-window") {
       line.NewWindow = true;
       continue;
@@ -59,9 +59,9 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     } else {
       return Error("unexpected argument \"" + argument + "\"");
     }
-    if (line.Capture >= 0) return Error(option + " may be given only once");
-    line.Capture = CaptureKindId(kind);
-    if (line.Capture < 0) return Error("unknown capture kind \"" + kind + "\"");
+    if (line.Capture) return Error(option + " may be given only once");
+    line.Capture = CaptureKindNamed(kind);
+    if (!line.Capture) return Error("unknown capture kind \"" + kind + "\"");
   }
   return line;
 }

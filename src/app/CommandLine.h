@@ -1,8 +1,11 @@
 #pragma once
 // The program's command line: tolvane [--new-window] [--capture KIND] [--help] [--version]. Read
 // before anything opens a display, so that help, the version and mistakes need none.
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "app/CaptureKinds.h"
 
 struct TCommandLine {
   enum class TAction {
@@ -12,8 +15,8 @@ struct TCommandLine {
     Error     // print Text on standard error, exit 2
   };
   TAction Action = TAction::Run;
-  int Capture = -1;        // the hot key id of --capture's kind (CaptureKinds.h); -1 for none
-  bool NewWindow = false;  // --new-window: start a copy of its own even when one runs
+  std::optional<TCaptureKind> Capture;  // --capture's kind, if given
+  bool NewWindow = false;               // --new-window: start a copy of its own even when one runs
   std::string Text;
 };
 

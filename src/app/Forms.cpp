@@ -34,7 +34,7 @@ void DestroyApplicationForms() {
   FormResize = nullptr;
 }
 
-void StartProgram(QObject* closeWatcher, int capture) {
+void StartProgram(QObject* closeWatcher, std::optional<TCaptureKind> capture) {
   // Every window and message box carries the program's icon, and the desktop matches the windows
   // to the program's desktop entry.
   QApplication::setWindowIcon(ProgramIcon());
@@ -60,7 +60,7 @@ void StartProgram(QObject* closeWatcher, int capture) {
   Form1->FormReady();
   // The command line's capture goes the hot key's way, once the program is Ready (after any
   // start-up box).
-  if (capture >= 0) Form1->QueueCapture(capture);
+  if (capture) Form1->QueueCapture(*capture);
 }
 
 void StopProgram() {

@@ -267,11 +267,7 @@ void TForm1::WireHandlers() {
   APaste.OnExecute = on(&TForm1::APasteExecute);
   SavePictureDialog1.OnTypeChange = on(&TForm1::SavePictureDialog1TypeChange);
 
-  auto capture = [this](auto method) { return [this, method] { RunCapture(method); }; };
-  MenuCaptureFullScreen->OnClick = capture(&TForm1::MenuCaptureFullScreenClick);
-  MenuCaptureActiveWindow->OnClick = capture(&TForm1::MenuCaptureActiveWindowChosen);
-  MenuCaptureRegion->OnClick = capture(&TForm1::MenuCaptureRegionClick);
-  MenuCaptureAllScreens->OnClick = capture(&TForm1::MenuCaptureAllScreensClick);
+  WireCaptureMenu();
 
   MenuResize->OnClick = on(&TForm1::MenuResizeClick);
   RotateHorisontally1->OnClick = on(&TForm1::RotateHorisontally1Click);
@@ -319,11 +315,11 @@ void TForm1::FormReady() {
   // A hot key may run a capture, which needs every form: the keys are taken only now, and
   // presses that arrive while the box about taken keys is up are still dropped.
   RegisterHotKeys();
-  if (RunState == TRunState::Starting) RunState = TRunState::Ready;
+  Gate.Open();
 }
 
 void TForm1::FormDestroy() {
-  RunState = TRunState::Closing;
+  Gate.Close();
   // The keys go first, so that nothing can start a capture (and show the window again) while
   // the settings are written, or while a box says they could not be.
   UnregisterHotKeys();
@@ -386,7 +382,7 @@ void TForm1::wheelEvent(QWheelEvent* event) {
 void TForm1::closeEvent(QCloseEvent* event) {
   // Closing ends the program without a question; an unsaved picture is discarded. From here on
   // nothing may bring the window back.
-  RunState = TRunState::Closing;
+  Gate.Close();
   event->accept();
 }
 

@@ -8,7 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/HotKeyCommands.h"
+#include "app/CaptureGate.h"
+#include "app/CaptureKinds.h"
 #include "core/Graphics.h"
 #include "transform/ResizeImage.h"
 #include "widgets/Actions.h"
@@ -72,20 +73,13 @@ class TForm1 : public QMainWindow {
   void FormReady();
   void FormDestroy();
 
-  // Who may run when. Captures (from the menu or a hot key) run only in Ready; one that arrives
-  // while starting, during another capture (the overlay included) or while closing is dropped.
-  enum class TRunState { Starting, Ready, Capturing, Closing };
-  TRunState RunState = TRunState::Starting;
-  // Runs a capture command if the program is Ready; it stays Capturing until EndCapture.
-  void RunCapture(void (TForm1::*capture)());
+  // Who may capture when: the one gate (TCaptureGate) that the menu, the hot keys, the session bus
+  // and the command line all pass.
+  const TCaptureGate& CaptureGate() const { return Gate; }
   // The way in for captures asked for from outside the window (a hot key, the session bus, the
-  // command line): the capture of hot key id runs from the event loop. Asked for while one is
-  // queued or runs (or while the program may not capture), it is dropped, so that a flood of
-  // requests runs one capture, not one each.
-  void QueueCapture(int hotKeyId);
-  bool CaptureQueued = false;
-  // From EndCapture until the event loop has handled what arrived during the capture.
-  bool CaptureJustEnded = false;
+  // command line): the capture runs from the event loop, or is dropped as the gate says.
+  void QueueCapture(TCaptureKind kind);
+  // The capture is over (shown, failed or given up).
   void EndCapture();
   // The overlay was given up with Escape: the main window comes back as it was.
   void RegionCancelled();
@@ -148,20 +142,20 @@ class TForm1 : public QMainWindow {
   void GrabScreenRect(TBitmap& target, const TRect& screenRect, const TRect& targetRect);
   void ShowCaptureResult();
   void ShowCapturedRegion(int32_t left, int32_t top, int32_t right, int32_t bottom);
-  // The combination of each hot key by id (kHotKeyCommands), as the settings file chose them.
-  std::array<THotKeyCombination, kHotKeyCommands.size()> HotKeys;
+  // The combination of each kind's hot key, as the settings file chose them.
+  std::array<THotKeyCombination, kCaptureKinds.size()> HotKeys;
   // One line for each [HotKeys] value that could not be read, for the start-up box.
   std::string HotKeySettingsWarning;
   // Whether the user was told, once, how to bind the captures where the program cannot have
   // global hot keys; kept in the settings file.
   bool HotKeyAdviceGiven = false;
-  // The Capture menu's item of a hot key's id.
-  TMenuItem* CaptureMenuItem(int hotKeyId);
+  // The Capture menu's item of a kind.
+  TMenuItem* CaptureMenuItem(TCaptureKind kind);
   void ReadHotKeySettings();
   void RegisterHotKeys();
   void UnregisterHotKeys();
-  // The hot-key message: ids 0 to 3 run a capture; anything else does nothing.
-  void ApplicationEvents1Message(int hotKeyId);
+  // The hot-key message: the capture of the kind, asked for from outside the window, now.
+  void ApplicationEvents1Message(TCaptureKind kind);
 
   // Image menu.
   void RotateHorisontally1Click();
@@ -217,6 +211,13 @@ class TForm1 : public QMainWindow {
 
  private:
   void CaptureActiveWindow(bool chosenInOwnWindow);
+  // The menu's items run their kinds' captures through the gate.
+  void WireCaptureMenu();
+  // A kind's capture asked for from outside the window, as the gate runs it.
+  std::function<void()> AskedCapture(TCaptureKind kind);
+  // Posts the gate's calls to the event loop, each run guarded.
+  TCaptureGate::TPost GatePost();
+  TCaptureGate Gate{GatePost(), PlatformDialogOpen};
   void GrabHidden(const std::function<void()>& grab);
   void BuildMenus();
   void BuildToolBar();

@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "BuildSettings.h"
 #include "app/CaptureKinds.h"
@@ -18,9 +21,8 @@ std::unique_ptr<TCaptureService> Service;
 // when one is open, else the main window). Not while a capture keeps the window off the screen:
 // it would be in the picture, and it comes back by itself.
 void BringProgramToFront(const std::string& activationToken) {
-  if (Form1->RunState == TForm1::TRunState::Capturing ||
-      Form1->RunState == TForm1::TRunState::Closing)
-    return;
+  const TCaptureGate::TState state = Form1->CaptureGate().State();
+  if (state == TCaptureGate::TState::Capturing || state == TCaptureGate::TState::Closing) return;
   QWidget* modal = QApplication::activeModalWidget();
   BringWindowToFront(modal ? modal : Form1, activationToken);
 }
@@ -28,17 +30,20 @@ void BringProgramToFront(const std::string& activationToken) {
 }  // namespace
 
 void OfferProgramBus() {
+  // The service names the kinds by their index in this list, which is the table's order.
+  std::vector<std::string> names;
+  for (TCaptureKind kind : kCaptureKinds) names.push_back(CaptureKindRow(kind).name);
   Service = TCaptureService::Offer(
-      BusAddressOf(TOLVANE_APP_ID), {kCaptureKinds.begin(), kCaptureKinds.end()},
-      [](size_t id) { Form1->QueueCapture(int(id)); }, BringProgramToFront);
+      BusAddressOf(TOLVANE_APP_ID), std::move(names),
+      [](size_t index) { Form1->QueueCapture(kCaptureKinds[index]); }, BringProgramToFront);
 }
 
 void WithdrawProgramBus() {
   Service.reset();
 }
 
-TCaptureRequestResult RequestCaptureFromRunningProgram(int captureId, std::string& problem) {
-  return RequestCapture(BusAddressOf(TOLVANE_APP_ID), kCaptureKinds[size_t(captureId)], problem);
+TCaptureRequestResult RequestCaptureFromRunningProgram(TCaptureKind kind, std::string& problem) {
+  return RequestCapture(BusAddressOf(TOLVANE_APP_ID), CaptureKindRow(kind).name, problem);
 }
 
 TCaptureRequestResult AskRunningProgramToComeToFront(std::string& problem) {

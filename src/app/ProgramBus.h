@@ -5,6 +5,7 @@
 // the program's window to the front.
 #include <string>
 
+#include "app/CaptureKinds.h"
 #include "bus/CaptureRequest.h"
 
 // Offers the service once the forms exist; silently nothing without a session bus.
@@ -12,8 +13,8 @@ void OfferProgramBus();
 // Withdraws it before the forms go; captures still queued are dropped with it.
 void WithdrawProgramBus();
 
-// For "tolvane --capture": asks the running copy to take the capture with hot key id captureId.
-TCaptureRequestResult RequestCaptureFromRunningProgram(int captureId, std::string& problem);
+// For "tolvane --capture": asks the running copy to take the capture of this kind.
+TCaptureRequestResult RequestCaptureFromRunningProgram(TCaptureKind kind, std::string& problem);
 
 // For a second plain "tolvane": asks the running copy to bring its window to the front, with this
 // start's activation token (XDG_ACTIVATION_TOKEN) where the desktop gave one.

@@ -10,6 +10,7 @@
 namespace {
 const char* const kSection = "Configuration";
 const char* const kHotKeyAdviceKey = "Hot Key Advice Given";
+const char* const kHotKeySection = "HotKeys";
 }  // namespace
 
 std::string TForm1::SettingsPath() {
@@ -52,10 +53,11 @@ void TForm1::ReadHotKeySettings() {
   HotKeySettingsWarning.clear();
   // A value never holds a line end, so this default tells a missing key from an empty one.
   const std::string missing = "\n";
-  for (const THotKeyCommand& command : kHotKeyCommands) {
-    THotKeyCombination& keys = HotKeys[size_t(command.id)];
-    keys = command.preset;
-    const std::string text = ini.ReadString(kHotKeySection, command.setting, missing);
+  for (TCaptureKind kind : kCaptureKinds) {
+    const TCaptureKindRow& row = CaptureKindRow(kind);
+    THotKeyCombination& keys = HotKeys[size_t(kind)];
+    keys = row.preset;
+    const std::string text = ini.ReadString(kHotKeySection, row.setting, missing);
     if (text == missing) continue;
     if (text.empty()) {
       keys = {};
@@ -65,7 +67,7 @@ void TForm1::ReadHotKeySettings() {
       keys = *read;
       continue;
     }
-    HotKeySettingsWarning += "HotKey Combination \"" + text + "\" for " + command.setting +
+    HotKeySettingsWarning += "HotKey Combination \"" + text + "\" for " + row.setting +
                              " in the settings file cannot be read; " +
                              (keys.Empty() ? std::string("none is used")
                                            : "\"" + HotKeyCombinationText(keys) + "\" is used") +
@@ -73,15 +75,8 @@ void TForm1::ReadHotKeySettings() {
   }
   // The menu names each capture's hot key, and the same keys run it while the window has the
   // keyboard; the old combinations do nothing any more.
-  for (const THotKeyCommand& command : kHotKeyCommands)
-    CaptureMenuItem(command.id)->SetShortCut(ShortCutOf(HotKeys[size_t(command.id)]));
-}
-
-TMenuItem* TForm1::CaptureMenuItem(int hotKeyId) {
-  TMenuItem* const items[] = {MenuCaptureFullScreen.get(), MenuCaptureActiveWindow.get(),
-                              MenuCaptureRegion.get(), MenuCaptureAllScreens.get()};
-  static_assert(std::size(items) == kHotKeyCommands.size());
-  return items[hotKeyId];
+  for (TCaptureKind kind : kCaptureKinds)
+    CaptureMenuItem(kind)->SetShortCut(ShortCutOf(HotKeys[size_t(kind)]));
 }
 
 void TForm1::WriteSettings() {

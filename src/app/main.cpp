@@ -75,8 +75,8 @@ int main(int argc, char** argv) {
   // takes the capture once it is ready.
   if (!line.NewWindow) {
     std::string problem;
-    const bool capture = line.Capture >= 0;
-    switch (capture ? RequestCaptureFromRunningProgram(line.Capture, problem)
+    const bool capture = line.Capture.has_value();
+    switch (capture ? RequestCaptureFromRunningProgram(*line.Capture, problem)
                     : AskRunningProgramToComeToFront(problem)) {
       case TCaptureRequestResult::Delivered:
         return 0;
@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
     StartProgram(&closeWatcher, line.Capture);
     // A close during start-up (a termination signal while the start-up box was up) has already
     // ended the loop it came in.
-    if (Form1->RunState != TForm1::TRunState::Closing) app.exec();
+    if (Form1->CaptureGate().State() != TCaptureGate::TState::Closing) app.exec();
     Form1->removeEventFilter(&closeWatcher);
     StopProgram();
   } catch (const Exception& e) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,38 +14,41 @@ using TAction = TCommandLine::TAction;
 struct TRow {
   std::vector<std::string> arguments;
   TAction action;
-  int capture;
+  std::optional<TCaptureKind> capture;
   const char* textHas;  // a piece the printed text must hold
   bool newWindow = false;
 };
 
 const TRow kRows[] = {
-    {{}, TAction::Run, -1, ""},
-    {{"--capture", "full-screen"}, TAction::Run, 0, ""},
-    {{"--capture", "active-window"}, TAction::Run, 1, ""},
-    {{"--capture=region"}, TAction::Run, 2, ""},
-    {{"--capture", "all-screens"}, TAction::Run, 3, ""},
-    {{"--new-window"}, TAction::Run, -1, "", true},
-    {{"--new-window", "--capture", "region"}, TAction::Run, 2, "", true},
-    {{"--capture=full-screen", "--new-window"}, TAction::Run, 0, "", true},
-    {{"--help"}, TAction::Help, -1, "--capture KIND"},
-    {{"--help"}, TAction::Help, -1, "--new-window    open a window of its own"},
-    {{"-h"}, TAction::Help, -1, "all-screens"},
-    {{"--version"}, TAction::Version, -1, "Tolvane 1.0\n"},
+    {{}, TAction::Run, std::nullopt, ""},
+    {{"--capture", "full-screen"}, TAction::Run, TCaptureKind::FullScreen, ""},
+    {{"--capture", "active-window"}, TAction::Run, TCaptureKind::ActiveWindow, ""},
+    {{"--capture=region"}, TAction::Run, TCaptureKind::Region, ""},
+    {{"--capture", "all-screens"}, TAction::Run, TCaptureKind::AllScreens, ""},
+    {{"--new-window"}, TAction::Run, std::nullopt, "", true},
+    {{"--new-window", "--capture", "region"}, TAction::Run, TCaptureKind::Region, "", true},
+    {{"--capture=full-screen", "--new-window"}, TAction::Run, TCaptureKind::FullScreen, "", true},
+    {{"--help"}, TAction::Help, std::nullopt, "--capture KIND"},
+    {{"--help"}, TAction::Help, std::nullopt, "--new-window    open a window of its own"},
+    {{"-h"}, TAction::Help, std::nullopt, "all-screens"},
+    {{"--version"}, TAction::Version, std::nullopt, "Tolvane 1.0\n"},
     // Help and the version end the reading where they stand.
-    {{"--help", "--bogus"}, TAction::Help, -1, "Usage: tolvane"},
-    {{"--capture", "region", "--version"}, TAction::Version, -1, "Tolvane 1.0"},
-    {{"--capture"}, TAction::Error, -1, "--capture needs a capture kind"},
-    {{"--capture", "Full-Screen"}, TAction::Error, -1, "unknown capture kind \"Full-Screen\""},
-    {{"--capture="}, TAction::Error, -1, "unknown capture kind \"\""},
-    {{"--capture", "window"}, TAction::Error, -1, "unknown capture kind \"window\""},
-    {{"--capture", "region", "--capture", "region"}, TAction::Error, -1, "only once"},
-    {{"--bogus"}, TAction::Error, -1, "unknown option \"--bogus\""},
-    {{"--new-window=yes"}, TAction::Error, -1, "unknown option \"--new-window=yes\""},
-    {{"-display", ":1"}, TAction::Error, -1, "unknown option \"-display\""},
-    {{"--version", "x"}, TAction::Version, -1, "Tolvane 1.0"},
-    {{"picture.jpg"}, TAction::Error, -1, "unexpected argument \"picture.jpg\""},
-    {{"--capture", "--help"}, TAction::Error, -1, "unknown capture kind \"--help\""},
+    {{"--help", "--bogus"}, TAction::Help, std::nullopt, "Usage: tolvane"},
+    {{"--capture", "region", "--version"}, TAction::Version, std::nullopt, "Tolvane 1.0"},
+    {{"--capture"}, TAction::Error, std::nullopt, "--capture needs a capture kind"},
+    {{"--capture", "Full-Screen"},
+     TAction::Error,
+     std::nullopt,
+     "unknown capture kind \"Full-Screen\""},
+    {{"--capture="}, TAction::Error, std::nullopt, "unknown capture kind \"\""},
+    {{"--capture", "window"}, TAction::Error, std::nullopt, "unknown capture kind \"window\""},
+    {{"--capture", "region", "--capture", "region"}, TAction::Error, std::nullopt, "only once"},
+    {{"--bogus"}, TAction::Error, std::nullopt, "unknown option \"--bogus\""},
+    {{"--new-window=yes"}, TAction::Error, std::nullopt, "unknown option \"--new-window=yes\""},
+    {{"-display", ":1"}, TAction::Error, std::nullopt, "unknown option \"-display\""},
+    {{"--version", "x"}, TAction::Version, std::nullopt, "Tolvane 1.0"},
+    {{"picture.jpg"}, TAction::Error, std::nullopt, "unexpected argument \"picture.jpg\""},
+    {{"--capture", "--help"}, TAction::Error, std::nullopt, "unknown capture kind \"--help\""},
 };
 
 std::string Shown(const std::vector<std::string>& arguments) {
@@ -82,7 +86,10 @@ TEST(CommandLineTest, EveryMistakeNamesTheKindsAndTheUsage) {
 
 TEST(CommandLineTest, HelpNamesEveryKind) {
   const std::string help = ParseCommandLine({"--help"}).Text;
-  for (const char* kind : kCaptureKinds) EXPECT_NE(help.find(kind), std::string::npos) << kind;
+  for (TCaptureKind kind : kCaptureKinds) {
+    const std::string name = CaptureKindRow(kind).name;
+    EXPECT_NE(help.find(name), std::string::npos) << name;
+  }
 }
 
 }  // namespace

@@ -166,7 +166,7 @@ TEST_F(FormTest, AWindowOnTheScreenIsGrabbedOnceItHasLeft) {
   EXPECT_FALSE(form->isVisible());
   EXPECT_EQ(FakeScreen().GrabCount, 0);
   form->MenuCaptureAllScreens->Click();
-  form->ApplicationEvents1Message(2);
+  form->ApplicationEvents1Message(TCaptureKind::Region);
   EXPECT_EQ(FakeScreen().LeavingWatches, 1) << "captures asked for during the pause are dropped";
   RunEventsFor(100);  // past the least pause
   EXPECT_EQ(FakeScreen().GrabCount, 0) << "grabbed before the window had left the screen";
@@ -174,7 +174,7 @@ TEST_F(FormTest, AWindowOnTheScreenIsGrabbedOnceItHasLeft) {
   EXPECT_EQ(FakeScreen().GrabCount, 1);
   EXPECT_TRUE(SamePixels(FakeScreen().Screen, Picture()));
   EXPECT_TRUE(form->isVisible());
-  EXPECT_EQ(form->RunState, TForm1::TRunState::Ready);
+  EXPECT_EQ(form->CaptureGate().State(), TCaptureGate::TState::Ready);
 }
 
 // Gone at once, the window is still grabbed only after the least pause; never said to be gone,
@@ -211,7 +211,7 @@ TEST_F(FormTest, AGrabFailingAfterThePauseBringsTheWindowBack) {
   ASSERT_TRUE(RunEventsUntil([this] { return !boxes.empty(); }, 20000));
   EXPECT_EQ(boxes[0].text, "Cannot read the screen: the screenshot was refused.");
   EXPECT_TRUE(form->isVisible());
-  EXPECT_EQ(form->RunState, TForm1::TRunState::Ready);
+  EXPECT_EQ(form->CaptureGate().State(), TCaptureGate::TState::Ready);
 }
 
 // Chosen from the menu, Active Window takes the window that was in front before the main window;
@@ -266,7 +266,9 @@ TEST_F(FormTest, HotKeyDispatchByIdAndNotWhileAFileDialogIsOpen) {
   PressHotKey(0);
   EXPECT_EQ(FakeScreen().GrabCount, 1);
   EXPECT_TRUE(SamePixels(FakeScreen().Screen, Picture()));
-  form->ApplicationEvents1Message(7);
+  // An id that names no capture does nothing.
+  FakeScreen().RegisterHotKey(7, CtrlShift('Z'));
+  PressHotKey(7);
   EXPECT_EQ(FakeScreen().GrabCount, 1);
   SetFileDialogDriver([](TFileDialog&) {
     FakeScreen().Press(0);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "app/CaptureKinds.h"
@@ -102,7 +103,7 @@ void TForm1::HideAndGrab(std::function<void()> grab) {
 
 void TForm1::GrabHidden(const std::function<void()>& grab) {
   // Closed meanwhile: nothing is taken and nothing comes back.
-  if (RunState == TRunState::Closing) return;
+  if (Gate.State() == TCaptureGate::TState::Closing) return;
   try {
     grab();
   } catch (...) {
@@ -157,50 +158,55 @@ void TForm1::CaptureActiveWindow(bool chosenInOwnWindow) {
   CaptureScreenRect(ActiveWindowRect);
 }
 
-void TForm1::RunCapture(void (TForm1::*capture)()) {
-  if (RunState != TRunState::Ready) return;
-  RunState = TRunState::Capturing;
-  try {
-    (this->*capture)();
-  } catch (...) {
-    EndCapture();
-    throw;
+TCaptureGate::TPost TForm1::GatePost() {
+  return [this](std::function<void()> call) {
+    QMetaObject::invokeMethod(
+        this, [call = std::move(call)] { RunGuarded(call); }, Qt::QueuedConnection);
+  };
+}
+
+void TForm1::WireCaptureMenu() {
+  for (TCaptureKind kind : kCaptureKinds) {
+    const TCaptureKindRow& row = CaptureKindRow(kind);
+    CaptureMenuItem(kind)->OnClick = [this, &row] {
+      Gate.Run([this, &row] { (this->*row.chosen)(); });
+    };
   }
 }
 
-void TForm1::QueueCapture(int hotKeyId) {
-  if (RunState != TRunState::Ready || CaptureQueued || CaptureJustEnded || PlatformDialogOpen())
-    return;
-  CaptureQueued = true;
-  QMetaObject::invokeMethod(
-      this,
-      [this, hotKeyId] {
-        CaptureQueued = false;
-        RunGuarded([this, hotKeyId] { ApplicationEvents1Message(hotKeyId); });
-      },
-      Qt::QueuedConnection);
+TMenuItem* TForm1::CaptureMenuItem(TCaptureKind kind) {
+  return (this->*CaptureKindRow(kind).menuItem).get();
+}
+
+std::function<void()> TForm1::AskedCapture(TCaptureKind kind) {
+  return [this, kind] {
+    if (TraceCaptures()) TraceCapture("pressed");
+    (this->*CaptureKindRow(kind).asked)();
+  };
+}
+
+void TForm1::QueueCapture(TCaptureKind kind) {
+  Gate.Queue(AskedCapture(kind));
+}
+
+void TForm1::ApplicationEvents1Message(TCaptureKind kind) {
+  Gate.RunAsked(AskedCapture(kind));
 }
 
 void TForm1::EndCapture() {
-  if (RunState != TRunState::Capturing) return;
-  RunState = TRunState::Ready;
-  // Requests that came while the capture ran wait in the event queue, ahead of this: they are
-  // dropped as if they had been seen during the capture.
-  CaptureJustEnded = true;
-  QMetaObject::invokeMethod(
-      this, [this] { CaptureJustEnded = false; }, Qt::QueuedConnection);
+  Gate.End();
 }
 
 void TForm1::RegionCancelled() {
   EndCapture();
-  if (RunState != TRunState::Closing) setVisible(true);
+  if (Gate.State() != TCaptureGate::TState::Closing) setVisible(true);
 }
 
 void TForm1::ShowCaptureResult() {
   EndCapture();
   ShowPicture(*WorkBitmap);
   OpenPictureDialog1.FileName.clear();
-  if (RunState == TRunState::Closing) return;
+  if (Gate.State() == TCaptureGate::TState::Closing) return;
   setVisible(true);
   BringWindowToFront(this);
   EnableImageCommands();
@@ -243,15 +249,17 @@ void TForm1::ShowCapturedRegion(int32_t left, int32_t top, int32_t right, int32_
 
 void TForm1::RegisterHotKeys() {
   IScreenPlatform& platform = ScreenPlatform();
-  platform.SetHotKeyHandler([this](int id) { QueueCapture(id); });
+  platform.SetHotKeyHandler([this](int id) {
+    if (const std::optional<TCaptureKind> kind = CaptureKindOfHotKey(id)) QueueCapture(*kind);
+  });
   std::string held;
-  for (const THotKeyCommand& command : kHotKeyCommands) {
-    const THotKeyCombination& keys = HotKeys[size_t(command.id)];
+  for (TCaptureKind kind : kCaptureKinds) {
+    const THotKeyCombination& keys = HotKeys[size_t(kind)];
     if (keys.Empty()) continue;
     // A desktop that binds the keys itself shows them by the capture's name and its hint.
-    platform.DescribeHotKey(command.id, kCaptureKinds[size_t(command.id)],
-                            CaptureMenuItem(command.id)->Hint());
-    if (platform.RegisterHotKey(command.id, keys) != IScreenPlatform::HotKeyResult::Registered)
+    platform.DescribeHotKey(HotKeyId(kind), CaptureKindRow(kind).name,
+                            CaptureMenuItem(kind)->Hint());
+    if (platform.RegisterHotKey(HotKeyId(kind), keys) != IScreenPlatform::HotKeyResult::Registered)
       held += "HotKey Combination \"" + HotKeyCombinationText(keys) +
               "\" is used by another program \n";
   }
@@ -270,28 +278,5 @@ void TForm1::RegisterHotKeys() {
 }
 
 void TForm1::UnregisterHotKeys() {
-  for (const THotKeyCommand& command : kHotKeyCommands)
-    ScreenPlatform().UnregisterHotKey(command.id);
-}
-
-void TForm1::ApplicationEvents1Message(int hotKeyId) {
-  // While a file or print dialog runs its own loop the hot keys do nothing.
-  if (PlatformDialogOpen()) return;
-  if (TraceCaptures()) TraceCapture("pressed");
-  switch (hotKeyId) {
-    case 0:
-      RunCapture(&TForm1::MenuCaptureFullScreenClick);
-      break;
-    case 1:
-      RunCapture(&TForm1::MenuCaptureActiveWindowClick);
-      break;
-    case 2:
-      RunCapture(&TForm1::MenuCaptureRegionClick);
-      break;
-    case 3:
-      RunCapture(&TForm1::MenuCaptureAllScreensClick);
-      break;
-    default:
-      break;
-  }
+  for (TCaptureKind kind : kCaptureKinds) ScreenPlatform().UnregisterHotKey(HotKeyId(kind));
 }
