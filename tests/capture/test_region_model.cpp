@@ -164,10 +164,12 @@ TEST(RegionModelSelection, ANewPictureKeepsTheSelectionANewShowingStartsOver) {
   EXPECT_TRUE(SamePixels(WithFrame(next, Rect(10, 10, 50, 35)), model.Picture()))
       << "no old frame is inverted out of a picture that holds none";
 
+  const TPoint box = model.MagnifierAt();
+  ASSERT_FALSE(box == (TPoint{10, 10})) << "the first corner sent the box away from its start";
   model.Freeze(frozen, {Rect(0, 0, 64, 48)}, true);
   EXPECT_FALSE(model.Selecting());
   EXPECT_FALSE(model.PointerKnown());
-  EXPECT_EQ(model.MagnifierAt(), (TPoint{10, 10})) << "the box's corner carries over";
+  EXPECT_EQ(model.MagnifierAt(), box) << "the box's corner carries over";
 }
 
 // Keys move the pointer and the real one with it; the window's late reports of those moves take
