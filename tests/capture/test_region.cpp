@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <memory>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "capture/PointerInfo.h"
@@ -33,7 +34,6 @@ static void PrintTo(const TRect& r, std::ostream* os) {
   *os << "(" << r.Left << ", " << r.Top << ", " << r.Right << ", " << r.Bottom << ")";
 }
 
-using namespace RegionUnit;
 using testing_support::PatternBitmap;
 using testing_support::SamePixels;
 
@@ -41,17 +41,6 @@ namespace {
 
 constexpr int kEscape = 27;
 constexpr int kKeyA = 65;
-
-void ResetRegionUnit() {
-  MagnifierMargin = 10;
-  MagnifierSize = 100;
-  MagnifierX = MagnifierY = 10;
-  Selecting = false;
-  AnchorX = AnchorY = 0;
-  SelectionRect = {};
-  MagnifierMoved = false;
-  SizeLabel.clear();
-}
 
 // The frozen screen with the dotted frame of r drawn into it, as the overlay picture should be.
 TBitmap WithFrame(const TBitmap& frozen, const TRect& r) {
@@ -152,7 +141,6 @@ TEST(RegionSizeLabel, ThePictureSizeAtTheCentreRoundedTowardTopLeft) {
 class RegionOverlayTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetRegionUnit();
     FakeScreen().Reset();
     SetScreen(64, 48);
     form = std::make_unique<TFormRegion>();
@@ -164,7 +152,6 @@ class RegionOverlayTest : public ::testing::Test {
   void TearDown() override {
     form.reset();
     FakeScreen().Reset();
-    ResetRegionUnit();
   }
   // A new screen content (and size); the next Show freezes it.
   void SetScreen(int w, int h, uint32_t seed = 1) {
@@ -182,6 +169,9 @@ class RegionOverlayTest : public ::testing::Test {
     Click();
   }
   TRegionState State() const { return form->State(); }
+  const TRegionModel& Model() const { return form->Model(); }
+  // The size label the live marks show.
+  std::string ShownLabel() const { return form->Marks().label.toStdString(); }
   const TBitmap& Picture() const { return form->Image1Picture(); }
 
   std::unique_ptr<TFormRegion> form;
@@ -201,27 +191,27 @@ TEST_F(RegionOverlayTest, EveryTransitionOfTheStateTable) {
 
   Move(20, 15);  // moves keep Choosing and move the anchor
   EXPECT_EQ(State(), TRegionState::Choosing);
-  EXPECT_EQ(AnchorX, 20);
-  EXPECT_EQ(AnchorY, 15);
+  EXPECT_EQ(Model().Anchor().X, 20);
+  EXPECT_EQ(Model().Anchor().Y, 15);
   form->FormKeyDown(kKeyA);  // other keys do nothing
   EXPECT_EQ(State(), TRegionState::Choosing);
 
   Click();  // Choosing -> Selecting, first corner at the last move
   EXPECT_EQ(State(), TRegionState::Selecting);
-  EXPECT_EQ(AnchorX, 20);
-  EXPECT_EQ(AnchorY, 15);
+  EXPECT_EQ(Model().Anchor().X, 20);
+  EXPECT_EQ(Model().Anchor().Y, 15);
 
   Move(30, 25);  // moves keep Selecting and move the frame
   EXPECT_EQ(State(), TRegionState::Selecting);
-  EXPECT_EQ(SelectionRect, Rect(20, 15, 30, 25));
-  EXPECT_EQ(AnchorX, 20) << "the first corner stays fixed";
+  EXPECT_EQ(Model().Selection(), Rect(20, 15, 30, 25));
+  EXPECT_EQ(Model().Anchor().X, 20) << "the first corner stays fixed";
   form->FormKeyDown(kKeyA);
   EXPECT_EQ(State(), TRegionState::Selecting);
   EXPECT_TRUE(chosen.empty());
 
   Click();  // Selecting -> Hidden with the rectangle
   EXPECT_EQ(State(), TRegionState::Hidden);
-  EXPECT_FALSE(Selecting);
+  EXPECT_FALSE(Model().Selecting());
   EXPECT_FALSE(form->Timer1->isActive());
   ASSERT_EQ(chosen.size(), 1u);
   EXPECT_EQ(chosen[0], Rect(20, 15, 30, 25));
@@ -240,7 +230,7 @@ TEST_P(RegionEscapeTest, EscapeHidesShowsTheMainWindowAndTheNextShowingStartsCle
   }
   form->FormKeyDown(kEscape);
   EXPECT_EQ(State(), TRegionState::Hidden);
-  EXPECT_FALSE(Selecting);
+  EXPECT_FALSE(Model().Selecting());
   EXPECT_FALSE(form->Timer1->isActive());
   EXPECT_EQ(mainShown, 1);
   EXPECT_TRUE(chosen.empty());
@@ -296,13 +286,13 @@ TEST_F(RegionOverlayTest, APointerLevelWithTheFirstCornerGivesAnEmptySide) {
 TEST_F(RegionOverlayTest, TheFirstClickHoldsTheEmptyRectangleAtTheFirstCorner) {
   Show();
   Select({5, 5}, {50, 40});
-  ASSERT_EQ(SelectionRect, Rect(5, 5, 50, 40));
+  ASSERT_EQ(Model().Selection(), Rect(5, 5, 50, 40));
 
   SetScreen(64, 48, 3);
   Show();
   Move(30, 20);
   Click();
-  EXPECT_EQ(SelectionRect, Rect(30, 20, 30, 20));
+  EXPECT_EQ(Model().Selection(), Rect(30, 20, 30, 20));
   EXPECT_TRUE(SamePixels(frozen, Picture()));
   Move(10, 5);
   EXPECT_TRUE(SamePixels(WithFrame(frozen, Rect(10, 5, 30, 20)), Picture()))
@@ -327,7 +317,7 @@ TEST_F(RegionOverlayTest, TheFrameIsInvertedIntoThePictureAndRemovedExactly) {
   const QPoint path[] = {{30, 30}, {5, 40}, {60, 2}, {0, 0}, {63, 47}, {20, 40}, {21, 16}};
   for (QPoint p : path) {
     Move(p.x(), p.y());
-    ASSERT_TRUE(SamePixels(WithFrame(frozen, SelectionRect), Picture()))
+    ASSERT_TRUE(SamePixels(WithFrame(frozen, Model().Selection()), Picture()))
         << "after the move to " << p.x() << ", " << p.y();
   }
   Move(20, 15);
@@ -348,7 +338,7 @@ TEST_F(RegionOverlayTest, ShownAgainTheNewPictureReplacesTheOldAndTheSelectionCa
   SetScreen(64, 48, 5);
   Show();
   EXPECT_EQ(State(), TRegionState::Selecting);
-  EXPECT_EQ(SelectionRect, Rect(10, 10, 40, 30));
+  EXPECT_EQ(Model().Selection(), Rect(10, 10, 40, 30));
   EXPECT_TRUE(SamePixels(frozen, Picture()));
   // The new picture has no frame of ours, so the next move only draws the new one.
   Move(50, 35);
@@ -391,15 +381,14 @@ TEST_F(RegionOverlayTest, MagnifierCornerRulesOnA1024x768Screen) {
   };
   for (const Step& s : steps) {
     Move(s.to.x(), s.to.y());
-    EXPECT_EQ(MagnifierX, s.x) << "after the move to " << s.to.x() << ", " << s.to.y();
-    EXPECT_EQ(MagnifierY, s.y) << "after the move to " << s.to.x() << ", " << s.to.y();
-    EXPECT_FALSE(MagnifierMoved);
+    EXPECT_EQ(Model().MagnifierAt().X, s.x) << "after the move to " << s.to.x() << ", " << s.to.y();
+    EXPECT_EQ(Model().MagnifierAt().Y, s.y) << "after the move to " << s.to.x() << ", " << s.to.y();
   }
   // Moves while selecting send the box too.
   Click();
   Move(10, 10);
-  EXPECT_EQ(MagnifierX, 914);
-  EXPECT_EQ(MagnifierY, 658);
+  EXPECT_EQ(Model().MagnifierAt().X, 914);
+  EXPECT_EQ(Model().MagnifierAt().Y, 658);
 }
 
 // Two monitors of different sizes: the quarters that send the box to a corner are those of the
@@ -420,8 +409,8 @@ TEST_F(RegionOverlayTest, TheMagnifierKeepsToTheMonitorUnderThePointer) {
   };
   for (const Step& s : steps) {
     Move(s.to.x(), s.to.y());
-    EXPECT_EQ(MagnifierX, s.x) << "after the move to " << s.to.x() << ", " << s.to.y();
-    EXPECT_EQ(MagnifierY, s.y) << "after the move to " << s.to.x() << ", " << s.to.y();
+    EXPECT_EQ(Model().MagnifierAt().X, s.x) << "after the move to " << s.to.x() << ", " << s.to.y();
+    EXPECT_EQ(Model().MagnifierAt().Y, s.y) << "after the move to " << s.to.x() << ", " << s.to.y();
   }
   form->FormKeyDown(kEscape);
 }
@@ -451,7 +440,7 @@ TEST_F(RegionRenderTest, TheMarksAreDrawnOverTheWindowNeverIntoThePicture) {
   Click();
   Move(260, 200);
   form->Timer1Timer();
-  EXPECT_EQ(SizeLabel, "60 x 50");
+  EXPECT_EQ(ShownLabel(), "60 x 50");
   const TBitmap framed = WithFrame(frozen, Rect(200, 150, 260, 200));
   EXPECT_TRUE(SamePixels(framed, Picture())) << "neither the box nor the label enter the picture";
   image = Rendered(*form);
@@ -476,8 +465,8 @@ TEST_F(RegionRenderTest, TheBoxLeavesItsOldCornerAndReturnsAtTheNextTick) {
   ASSERT_TRUE(BoxShows(Rendered(*form), {10, 10}, frozen, 200, 150, true));
 
   Move(50, 50);  // into the top-left zone: the box goes to the bottom-right corner
-  EXPECT_EQ(MagnifierX, 290);
-  EXPECT_EQ(MagnifierY, 190);
+  EXPECT_EQ(Model().MagnifierAt().X, 290);
+  EXPECT_EQ(Model().MagnifierAt().Y, 190);
   EXPECT_TRUE(PictureShows(Rendered(*form), ScreenArea(), frozen))
       << "the repaint wipes the box until the next tick";
   form->Timer1Timer();
@@ -591,11 +580,11 @@ TEST_F(RegionOverlayTest, TheTimerTicksWhileShownAndStopsWhenHidden) {
   Move(10, 10);
   Click();
   Move(30, 20);
-  SizeLabel.clear();
+  ASSERT_TRUE(ShownLabel().empty()) << "the move takes the old label away";
   QElapsedTimer waited;
   waited.start();
-  while (SizeLabel.empty() && waited.elapsed() < 2000) QApplication::processEvents();
-  EXPECT_EQ(SizeLabel, "20 x 10") << "the running timer calls Timer1Timer";
+  while (ShownLabel().empty() && waited.elapsed() < 2000) QApplication::processEvents();
+  EXPECT_EQ(ShownLabel(), "20 x 10") << "the running timer calls Timer1Timer";
   Click();
   EXPECT_FALSE(form->Timer1->isActive());
   Show();
@@ -627,8 +616,8 @@ TEST_F(RegionOverlayTest, TheKeyboardAloneMarksTheRegion) {
   SendKey(w, Qt::Key_Right);
   SendKey(w, Qt::Key_Down);
   SendKey(w, Qt::Key_Down, Qt::ShiftModifier | Qt::KeypadModifier);
-  EXPECT_EQ(AnchorX, 16);
-  EXPECT_EQ(AnchorY, 16);
+  EXPECT_EQ(Model().Anchor().X, 16);
+  EXPECT_EQ(Model().Anchor().Y, 16);
   EXPECT_EQ(FakeScreen().PointerAt, (TPoint{16, 16}));
   EXPECT_EQ(FakeScreen().PointerWindow, uintptr_t(w->winId()));
   // The window reports the keyboard's moves late, after later keys: they take nothing back.
@@ -643,7 +632,7 @@ TEST_F(RegionOverlayTest, TheKeyboardAloneMarksTheRegion) {
   SendKey(w, Qt::Key_Left);
   SendKey(w, Qt::Key_Up);
   SendKey(w, Qt::Key_Down, Qt::ShiftModifier);
-  EXPECT_EQ(SelectionRect, Rect(16, 16, 45, 25));
+  EXPECT_EQ(Model().Selection(), Rect(16, 16, 45, 25));
   SendKey(w, Qt::Key_Space);  // the second corner
   EXPECT_EQ(State(), TRegionState::Hidden);
   ASSERT_EQ(chosen.size(), 1u);
@@ -658,7 +647,7 @@ TEST_F(RegionOverlayTest, TheKeyboardAloneMarksTheRegion) {
   // Enter without a move first clicks where the mouse last was; Escape still gives up.
   SendKey(w, Qt::Key_Enter);
   EXPECT_EQ(State(), TRegionState::Selecting);
-  EXPECT_EQ(AnchorX, 63);
+  EXPECT_EQ(Model().Anchor().X, 63);
   SendKey(w, Qt::Key_Escape);
   EXPECT_EQ(State(), TRegionState::Hidden);
   EXPECT_EQ(mainShown, 1);
@@ -705,16 +694,16 @@ TEST_F(RegionRenderTest, MovesLeaveNoTrailOfEarlierMarks) {
       Move(s.move.x(), s.move.y());
     form->Timer1Timer();
   }
-  ASSERT_EQ(SelectionRect, Rect(200, 150, 320, 240));
+  ASSERT_EQ(Model().Selection(), Rect(200, 150, 320, 240));
   const QImage image = OnScreen(*form);
   ASSERT_GE(image.width(), 400);
   const qreal s = form->devicePixelRatioF();
   const QFontMetricsF metrics(form->font());
   const QRect label(260, 195, int(std::ceil(metrics.horizontalAdvance("120 x 90") * s)),
                     int(std::ceil(metrics.height() * s)));
-  const QRect box(MagnifierX, MagnifierY, 100, 100);
+  const QRect box(Model().MagnifierAt().X, Model().MagnifierAt().Y, 100, 100);
   ASSERT_EQ(box.topLeft(), QPoint(10, 10));
-  const TBitmap framed = WithFrame(frozen, SelectionRect);
+  const TBitmap framed = WithFrame(frozen, Model().Selection());
   EXPECT_TRUE(BoxShows(image, box.topLeft(), framed, 320, 240, false));
   int ink = 0;
   for (int y = label.top(); y <= label.bottom(); ++y)
@@ -781,7 +770,7 @@ TEST_F(RegionRenderTest, TheMagnifierShowsThePointersPlaceAndTheScreensColour) {
   Click();
   Move(180, 130);
   form->Timer1Timer();
-  ASSERT_TRUE(FocusRectInverts(SelectionRect, 180, 130));
+  ASSERT_TRUE(FocusRectInverts(Model().Selection(), 180, 130));
   const TBitmap framed = WithFrame(frozen, Rect(180, 130, 200, 150));
   expected = MagnifierBox(framed, 200, 150, 100, false);
   DrawPointerInfo(expected, 180, 130, frozen.Pixel(180, 130), form->font());
@@ -793,13 +782,13 @@ TEST_F(RegionOverlayTest, WindowEventsLeftClickAtReleaseEscapeAndClose) {
   Show();
   QWidget* w = form.get();
   SendMouse(w, QEvent::MouseMove, {5, 5}, Qt::NoButton);
-  EXPECT_EQ(AnchorX, 5);
+  EXPECT_EQ(Model().Anchor().X, 5);
   // Press, drag, release: one click at the release point, even without a move reported there.
   SendMouse(w, QEvent::MouseButtonPress, {5, 5}, Qt::LeftButton);
   SendMouse(w, QEvent::MouseButtonRelease, {30, 20}, Qt::LeftButton);
   EXPECT_EQ(State(), TRegionState::Selecting);
-  EXPECT_EQ(AnchorX, 30);
-  EXPECT_EQ(AnchorY, 20);
+  EXPECT_EQ(Model().Anchor().X, 30);
+  EXPECT_EQ(Model().Anchor().Y, 20);
   // The other buttons do nothing.
   for (Qt::MouseButton b : {Qt::RightButton, Qt::MiddleButton}) {
     SendMouse(w, QEvent::MouseButtonPress, {40, 30}, b);
@@ -826,7 +815,7 @@ TEST_F(RegionOverlayTest, WindowEventsLeftClickAtReleaseEscapeAndClose) {
   Click();
   form->close();
   EXPECT_EQ(State(), TRegionState::Hidden);
-  EXPECT_FALSE(Selecting);
+  EXPECT_FALSE(Model().Selecting());
   EXPECT_EQ(mainShown, 2);
   EXPECT_EQ(chosen.size(), 1u);
 }
