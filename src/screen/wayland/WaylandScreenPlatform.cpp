@@ -5,7 +5,6 @@
 #include <QGuiApplication>
 #include <QMetaObject>
 #include <QScreen>
-#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -83,7 +82,7 @@ const TBitmap& Fetched(const std::optional<TBitmap>& fetched) {
 
 WaylandScreenPlatform::WaylandScreenPlatform() {
   // The shortcuts' session ends while the bus is still there, even when the program ends without
-  // giving its hot keys back.
+  // giving its hot keys back; so does a fetch still waiting for the portal.
   qAddPostRoutine([] {
     WaylandPlatform().shortcuts_.reset();
     delete WaylandPlatform().fetch_;
