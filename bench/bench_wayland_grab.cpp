@@ -3,9 +3,12 @@
 // inside tests/support/wayland_session.sh by bench/wayland_grab.sh, which times grim beside it.
 // Prints one line per grab: "portal_grab_ms <wall-clock milliseconds>".
 #include <QGuiApplication>
+#include <QTimer>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <string>
 
 #include "core/Exceptions.h"
 #include "screen/wayland/WaylandScreenPlatform.h"
@@ -21,17 +24,27 @@ int main(int argc, char** argv) {
   TBitmap picture;
   picture.SetPixelFormat(TPixelFormat::pf24bit);
   picture.SetSize(size.X, size.Y);
-  try {
-    for (int i = 0; i < runs; ++i) {
-      const auto start = std::chrono::steady_clock::now();
-      screen.GrabScreenRect(picture, {0, 0, size.X, size.Y}, {0, 0, size.X, size.Y});
+  // One grab after the other, each started from the event loop once the one before has ended.
+  int done = 0;
+  std::chrono::steady_clock::time_point start;
+  std::function<void()> next = [&] {
+    if (done == runs) return app.exit(0);
+    start = std::chrono::steady_clock::now();
+    screen.FetchScreen(false, [&](const std::string& error) {
+      try {
+        if (!error.empty()) throw Exception(error);
+        screen.GrabScreenRect(picture, {0, 0, size.X, size.Y}, {0, 0, size.X, size.Y});
+      } catch (const Exception& e) {
+        std::fprintf(stderr, "%s\n", e.Message().c_str());
+        return app.exit(1);
+      }
       const std::chrono::duration<double, std::milli> took =
           std::chrono::steady_clock::now() - start;
       std::printf("portal_grab_ms %.2f\n", took.count());
-    }
-  } catch (const Exception& e) {
-    std::fprintf(stderr, "%s\n", e.Message().c_str());
-    return 1;
-  }
-  return 0;
+      ++done;
+      QTimer::singleShot(0, next);
+    });
+  };
+  QTimer::singleShot(0, next);
+  return app.exec();
 }

@@ -130,8 +130,9 @@ class TForm1 : public QMainWindow {
   // The frame of every capture: the undo rule, the window off the screen, the grab (the window
   // back, and the error on, when it fails). The grab runs once the window system has taken the
   // window off the screen (at once when it was not on it), from the event loop; the capture stays
-  // Capturing meanwhile.
-  void HideAndGrab(std::function<void()> grab);
+  // Capturing meanwhile. Before the grab the back end fetches the screen (userPicks: the user picks
+  // the window), and a back end that waits for it answers from the event loop too.
+  void HideAndGrab(std::function<void()> grab, bool userPicks = false);
   // How long that takes at least (after the hiding) and at most, in milliseconds.
   struct THidingWait {
     int least = 50;
@@ -218,7 +219,7 @@ class TForm1 : public QMainWindow {
   // Posts the gate's calls to the event loop, each run guarded.
   TCaptureGate::TPost GatePost();
   TCaptureGate Gate{GatePost(), PlatformDialogOpen};
-  void GrabHidden(const std::function<void()>& grab);
+  void GrabHidden(const std::function<void()>& grab, bool userPicks);
   void BuildMenus();
   void BuildToolBar();
   void WireHandlers();

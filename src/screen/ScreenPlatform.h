@@ -24,9 +24,19 @@ class IScreenPlatform {
   // Every monitor, in screen coordinates, the primary one first.
   virtual std::vector<TRect> MonitorRects() = 0;
 
+  // Fetches what the screen shows now, for the grab of the capture that follows (GrabScreenRect,
+  // or GrabWindowTheUserPicks when userPicks): called once the capture's window has left the
+  // screen. done gets an empty text when the grab can be made, or one sentence why it cannot; the
+  // grab is made inside done, and what was fetched is not kept past it. A back end that reads the
+  // screen live calls done at once, before this returns; one that must wait (for a portal's
+  // answer) returns at once and calls done later, from the event loop, never waiting in a loop of
+  // its own. done may never be called when the program ends meanwhile.
+  virtual void FetchScreen(bool userPicks, std::function<void(const std::string& error)> done) = 0;
+
   // Copies what the screen shows inside ScreenRect onto TargetRect of Target, one to one. Pixels of
-  // ScreenRect that lie off the screen come out as one fixed colour (black). Raises Exception when
-  // the screen cannot be read.
+  // ScreenRect that lie off the screen come out as one fixed colour (black); where the back end
+  // waited for its picture, from what FetchScreen fetched. Raises Exception when the screen cannot
+  // be read.
   virtual void GrabScreenRect(TBitmap& target, const TRect& screenRect,
                               const TRect& targetRect) = 0;
 
@@ -40,8 +50,8 @@ class IScreenPlatform {
   // Where no program may learn which window is in front (most Wayland desktops), the desktop
   // lets the user pick the window instead: true there, and ForegroundWindowRect is not asked.
   virtual bool UserPicksWindow() = 0;
-  // Asks the user to pick a window and sets target to its picture (pf24bit, its own size).
-  // Raises Exception when the user refuses or the picture cannot be had.
+  // Sets target to the picture (pf24bit, its own size) of the window the user picked during
+  // FetchScreen(true, ...). Raises Exception when the user refused or the picture cannot be had.
   virtual void GrabWindowTheUserPicks(TBitmap& target) = 0;
 
   // Makes sure every request sent so far (a window unmapped, say) has reached the display.

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -212,6 +213,49 @@ TEST_F(FormTest, AGrabFailingAfterThePauseBringsTheWindowBack) {
   EXPECT_EQ(boxes[0].text, "Cannot read the screen: the screenshot was refused.");
   EXPECT_TRUE(form->isVisible());
   EXPECT_EQ(form->CaptureGate().State(), TCaptureGate::TState::Ready);
+}
+
+// Where the back end waits for what the screen shows (a desktop portal), the capture waits on the
+// event loop: the program goes on, captures asked for meanwhile are dropped, and the answer comes
+// as an event: an error brings the window back with its box, a picture is shown.
+TEST_F(FormTest, ACaptureWaitsForTheScreenOnTheEventLoop) {
+  form->show();
+  FakeScreen().HoldFetch = true;
+  const TBitmap before = Picture();
+  form->MenuCaptureFullScreen->Click();
+  ASSERT_TRUE(FakeScreen().FetchWaiting());
+  EXPECT_FALSE(form->isVisible());
+  bool timerRan = false;
+  QTimer::singleShot(0, [&] { timerRan = true; });
+  FakeScreen().Press(0);
+  form->MenuCaptureRegion->Click();
+  EXPECT_TRUE(RunEventsUntil([&] { return timerRan; }, 20000)) << "the event loop is held up";
+  EXPECT_EQ(FakeScreen().FetchCount, 1) << "captures asked for meanwhile are dropped";
+  EXPECT_EQ(FakeScreen().GrabCount, 0);
+  EXPECT_EQ(form->CaptureGate().State(), TCaptureGate::TState::Capturing);
+  EXPECT_FALSE(form->isVisible());
+
+  const std::string stuck = "Cannot read the screen: the desktop portal did not answer in time.";
+  QTimer::singleShot(0, [&] { FakeScreen().AnswerFetch(stuck); });
+  ASSERT_TRUE(RunEventsUntil([this] { return !boxes.empty(); }, 20000));
+  EXPECT_EQ(boxes[0].text, stuck);
+  EXPECT_EQ(FakeScreen().GrabCount, 0);
+  EXPECT_TRUE(SamePixels(before, Picture()));
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(form->CaptureGate().State(), TCaptureGate::TState::Ready);
+
+  // The user picks the window, and the fetch is told so.
+  FakeScreen().PicksWindow = true;
+  FakeScreen().Picked = PatternBitmap(23, 17, 4);
+  form->MenuCaptureActiveWindow->Click();
+  ASSERT_TRUE(FakeScreen().FetchWaiting());
+  EXPECT_TRUE(FakeScreen().FetchForPick);
+  QTimer::singleShot(0, [] { FakeScreen().AnswerFetch({}); });
+  ASSERT_TRUE(RunEventsUntil([] { return FakeScreen().GrabCount == 1; }, 20000));
+  EXPECT_TRUE(SamePixels(FakeScreen().Picked, Picture()));
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(form->CaptureGate().State(), TCaptureGate::TState::Ready);
+  EXPECT_EQ(boxes.size(), 1u);
 }
 
 // Chosen from the menu, Active Window takes the window that was in front before the main window;

@@ -3,7 +3,8 @@
 # A desktop portal that is stopped (SIGSTOP), or that takes the screenshot's request and leaves the
 # session bus before answering, does not freeze the program: while its capture waits, the program
 # answers on the bus (and drops the capture asked for meanwhile); the capture then fails with a box
-# within seconds, and the window comes back with the keyboard.
+# within seconds, and the window comes back with the keyboard. Nor does the wait hold up the end: a
+# termination signal while the portal holds the request ends the program at once.
 source "$(dirname "$0")/lib.bash"
 start_stand_in_portal
 start_program --no-box
@@ -56,3 +57,17 @@ kill "$portal_pid"
 _box_within 5 "$start"
 [ "$(grep -c '^screenshot' "$work/portal.log")" -eq 1 ] || fail "more than one request: $(cat "$work/portal.log")"
 [ "$(shown_count)" -eq 0 ] || fail "a capture was shown"
+
+# Ended while the portal holds the request: the wait is no loop of its own that the end would have
+# to get out of.
+restart_stand_in_portal --hold
+capture_from_outside full-screen
+poll grep -qx 'screenshot held' "$work/portal.log" || fail "the portal got no request: $(cat "$work/portal.log")"
+poll _window_gone || fail "the main window was not hidden for the capture"
+_ended() { [ ! -e "/proc/$app_pid" ] || grep -q '^State:[[:space:]]*Z' "/proc/$app_pid/status"; }
+kill -TERM "$app_pid"
+limit=5 poll _ended || fail "the program did not end while the portal held its request"
+wait "$app_pid"
+status=$?
+app_pid=""
+[ "$status" -eq 0 ] || fail "the program ended with $status"

@@ -13,6 +13,7 @@
 #include "app/MainWindow.h"
 #include "capture/Region.h"
 #include "core/Canvas.h"
+#include "core/Exceptions.h"
 #include "picture/PictureObjects.h"
 #include "screen/ScreenPlatform.h"
 #include "widgets/Application.h"
@@ -82,10 +83,11 @@ static void CaptureSnapshot(TForm1& form) {
   if (!form.OpenPictureDialog1.FileName.empty()) UndoBitmap->Assign(form.ImageDraw->Picture());
 }
 
-void TForm1::HideAndGrab(std::function<void()> grab) {
+void TForm1::HideAndGrab(std::function<void()> grab, bool userPicks) {
   CaptureSnapshot(*this);
   IScreenPlatform& platform = ScreenPlatform();
-  auto* pause = new THidingPause(this, [this, grab] { RunGuarded([&] { GrabHidden(grab); }); });
+  auto* pause = new THidingPause(
+      this, [this, grab, userPicks] { RunGuarded([&] { GrabHidden(grab, userPicks); }); });
   QPointer<THidingPause> watched(pause);
   const bool onScreen = isVisible() && platform.WatchWindowLeaving(uintptr_t(winId()), [watched] {
     if (watched) watched->Gone();
@@ -95,23 +97,32 @@ void TForm1::HideAndGrab(std::function<void()> grab) {
   if (!onScreen) {
     // Minimised or hidden already (the usual case for a hot key): nothing to wait for.
     delete pause;
-    GrabHidden(grab);
+    GrabHidden(grab, userPicks);
     return;
   }
   pause->Start(HidingWait.least, HidingWait.most);
 }
 
-void TForm1::GrabHidden(const std::function<void()>& grab) {
+void TForm1::GrabHidden(const std::function<void()>& grab, bool userPicks) {
   // Closed meanwhile: nothing is taken and nothing comes back.
   if (Gate.State() == TCaptureGate::TState::Closing) return;
-  try {
-    grab();
-  } catch (...) {
-    // A failed grab brings the window back with the picture it had.
-    EndCapture();
-    BringWindowToFront(this);
-    throw;
-  }
+  // What the screen shows, now that the window has left it; a back end that waits for it (a
+  // portal) answers from the event loop, the capture Capturing meanwhile.
+  QPointer<TForm1> self(this);
+  ScreenPlatform().FetchScreen(userPicks, [self, grab](const std::string& error) {
+    if (!self || self->Gate.State() == TCaptureGate::TState::Closing) return;
+    RunGuarded([&] {
+      try {
+        if (!error.empty()) throw Exception(error);
+        grab();
+      } catch (...) {
+        // A failed grab brings the window back with the picture it had.
+        self->EndCapture();
+        BringWindowToFront(self);
+        throw;
+      }
+    });
+  });
 }
 
 void TForm1::CaptureScreenRect(const TRect& r) {
@@ -143,10 +154,12 @@ void TForm1::MenuCaptureActiveWindowChosen() {
 void TForm1::CaptureActiveWindow(bool chosenInOwnWindow) {
   IScreenPlatform& platform = ScreenPlatform();
   if (platform.UserPicksWindow()) {
-    HideAndGrab([this] {
-      ScreenPlatform().GrabWindowTheUserPicks(*WorkBitmap);
-      ShowCaptureResult();
-    });
+    HideAndGrab(
+        [this] {
+          ScreenPlatform().GrabWindowTheUserPicks(*WorkBitmap);
+          ShowCaptureResult();
+        },
+        true);
     return;
   }
   // With no foreground window the rectangle of the previous capture stays. Chosen from the menu,

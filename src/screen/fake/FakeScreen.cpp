@@ -41,6 +41,21 @@ std::vector<TRect> FakeScreenPlatform::MonitorRects() {
   return rects;
 }
 
+void FakeScreenPlatform::FetchScreen(bool userPicks, std::function<void(const std::string&)> done) {
+  ++FetchCount;
+  FetchForPick = userPicks;
+  if (HoldFetch)
+    fetched_ = std::move(done);
+  else
+    done(FetchError);
+}
+
+void FakeScreenPlatform::AnswerFetch(const std::string& error) {
+  std::function<void(const std::string&)> done = std::move(fetched_);
+  fetched_ = nullptr;
+  if (done) done(error);
+}
+
 void FakeScreenPlatform::GrabScreenRect(TBitmap& target, const TRect& screenRect,
                                         const TRect& targetRect) {
   ++GrabCount;
@@ -117,6 +132,11 @@ void FakeScreenPlatform::Reset() {
   WindowOnScreen = false;
   LeavingWatches = 0;
   gone_ = nullptr;
+  HoldFetch = false;
+  FetchError.clear();
+  FetchCount = 0;
+  FetchForPick = false;
+  fetched_ = nullptr;
   TakenKeys.clear();
   Available = true;
   Registered.clear();

@@ -29,6 +29,16 @@ class FakeScreenPlatform : public IScreenPlatform {
   // Further monitors besides the primary one, in Screen's coordinates.
   std::vector<TRect> Others;
   std::vector<TRect> MonitorRects() override;
+  // The fetch before each grab answers at once with FetchError (empty: the grab follows), or, with
+  // HoldFetch, only when the test calls AnswerFetch, as a portal that takes its time.
+  bool HoldFetch = false;
+  std::string FetchError;
+  int FetchCount = 0;
+  bool FetchForPick = false;  // whether the last fetch was for the window the user picks
+  void FetchScreen(bool userPicks, std::function<void(const std::string&)> done) override;
+  // Whether a held fetch waits for its answer; gives it (from the test's event loop).
+  bool FetchWaiting() const { return bool(fetched_); }
+  void AnswerFetch(const std::string& error);
   void GrabScreenRect(TBitmap& target, const TRect& screenRect, const TRect& targetRect) override;
   bool ForegroundWindowRect(TRect& rect) override;
   // One of the program's own windows is in front, and before it PreviousForeground was.
@@ -76,6 +86,7 @@ class FakeScreenPlatform : public IScreenPlatform {
  private:
   std::function<void(int)> handler_;
   std::function<void()> gone_;
+  std::function<void(const std::string&)> fetched_;
 };
 
 FakeScreenPlatform& FakeScreen();

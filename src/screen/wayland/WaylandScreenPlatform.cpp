@@ -2,32 +2,30 @@
 
 #include <unistd.h>
 
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QMetaObject>
 #include <QScreen>
-#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "codecs/PngCodec.h"
 #include "core/Exceptions.h"
 #include "screen/wayland/GlobalShortcuts.h"
 #include "screen/wayland/PictureCopy.h"
 #include "screen/wayland/ScreenshotPortal.h"
+#include "screen/wayland/SwayLayoutWait.h"
 #include "screen/wayland/SwayTree.h"
 
 namespace {
 
-// The portal's picture after it has taken the request: long enough for a busy machine. The wait
-// keeps the event loop running.
+// The portal's picture after it has taken the request: long enough for a busy machine. The
+// program answers meanwhile: the answer arrives as an event.
 constexpr int kPortalTimeoutMs = 30000;
 // The user picking a window takes as long as the user likes: the picker stays the desktop's.
 constexpr int kPickTimeoutMs = 60 * 60 * 1000;
-// sway's default "txn_timeout_ms".
-constexpr int kSwayTransactionTimeoutMs = 200;
 
 // A screen's rectangle in device pixels, in the toolkit's desktop coordinates.
 TRect DeviceRect(const QScreen* screen) {
@@ -52,63 +50,43 @@ std::vector<TRect> Screens() {
   return rects;
 }
 
-// Lets the event loop run for ms: the program keeps answering while it waits for the compositor.
-void Pause(int ms) {
-  QEventLoop loop;
-  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-  loop.exec();
-}
-
 // sway's IPC socket; null where the compositor has none.
 const char* SwaySocket() {
   return std::getenv("SWAYSOCK");
 }
 
-// The compositor takes a hidden window off the screen in its own time, and the portal's picture
-// would show it until then. Where sway tells its tree, wait (a second at most) until it shows no
-// window of ours, and until sway draws that layout.
-void WaitUntilOurWindowsAreGone() {
-  const char* socket = SwaySocket();
-  if (!socket) return;
-  for (int i = 0; i < 100; ++i) {
-    const std::optional<std::string> tree = SwayGetTree(socket);
-    if (!tree) return;
-    if (!TreeShowsWindowOf(*tree, getpid())) {
-      // The tree is sway's next layout. sway shows it once every window it involves has drawn
-      // itself anew, or after its transaction timeout (200 ms); until then the old pictures stay,
-      // ours among them. One of those windows may be ours, busy here: wait the timeout out.
-      Pause(kSwayTransactionTimeoutMs);
-      return;
-    }
-    Pause(10);
-    if (qGuiApp) QGuiApplication::sync();
-  }
-}
-
-// The portal's screenshot, once no window of ours is on the screen. interactive: the user picks
-// what to take.
-void PortalPicture(bool interactive, TBitmap& picture) {
-  WaitUntilOurWindowsAreGone();
-  const std::string path =
-      TakePortalScreenshot(interactive, interactive ? kPickTimeoutMs : kPortalTimeoutMs);
+// Reads the portal's picture file into picture (24-bit) and removes the file; why it cannot be
+// read, or empty.
+std::string ReadPortalPicture(const std::string& path, TBitmap& picture) {
+  std::string error;
   try {
     LoadPngFromFile(path, picture);
+    picture.SetPixelFormat(TPixelFormat::pf24bit);
   } catch (const Exception& e) {
-    std::remove(path.c_str());
-    throw Exception("Cannot read the screen: the desktop portal's picture cannot be read (" +
-                    e.Message() + ").");
+    error = "Cannot read the screen: the desktop portal's picture cannot be read (" + e.Message() +
+            ").";
   }
   // The file is ours, made for this grab only; it would pile up in the user's folders.
   std::remove(path.c_str());
-  picture.SetPixelFormat(TPixelFormat::pf24bit);
+  return error;
+}
+
+// The picture FetchScreen fetched, for the grabs made inside its done.
+const TBitmap& Fetched(const std::optional<TBitmap>& fetched) {
+  if (!fetched)
+    throw Exception("Cannot read the screen: no picture of the screen was fetched for this grab.");
+  return *fetched;
 }
 
 }  // namespace
 
 WaylandScreenPlatform::WaylandScreenPlatform() {
   // The shortcuts' session ends while the bus is still there, even when the program ends without
-  // giving its hot keys back.
-  qAddPostRoutine([] { WaylandPlatform().shortcuts_.reset(); });
+  // giving its hot keys back; so does a fetch still waiting for the portal.
+  qAddPostRoutine([] {
+    WaylandPlatform().shortcuts_.reset();
+    delete WaylandPlatform().fetch_;
+  });
 }
 WaylandScreenPlatform::~WaylandScreenPlatform() = default;
 
@@ -144,10 +122,42 @@ TRect WaylandScreenPlatform::DesktopRect() {
   return all;
 }
 
+void WaylandScreenPlatform::FetchScreen(bool userPicks,
+                                        std::function<void(const std::string&)> done) {
+  // A fetch still running belongs to no capture any more: it ends, and says nothing. (It may be
+  // the one whose done runs now, further up the stack: not deleted at once.)
+  if (fetch_) fetch_->deleteLater();
+  fetched_.reset();
+  // Parent of the waits of this fetch: they end with it.
+  QObject* fetch = new QObject(qGuiApp);
+  fetch_ = fetch;
+  WhenOurWindowsAreGone(fetch, [this, fetch, userPicks, done = std::move(done)] {
+    if (fetch_ != fetch) return;
+    TPortalScreenshot::Start(
+        userPicks, userPicks ? kPickTimeoutMs : kPortalTimeoutMs, fetch,
+        [this, fetch, done](const std::string& path, const std::string& portalError) {
+          if (fetch_ != fetch) return;
+          fetch_ = nullptr;
+          std::string error = portalError;
+          if (error.empty()) {
+            TBitmap picture;
+            error = ReadPortalPicture(path, picture);
+            if (error.empty()) fetched_ = std::move(picture);
+          }
+          fetch->deleteLater();
+          // The grab is made inside done; the picture is not kept past it.
+          struct Drop {
+            std::optional<TBitmap>& fetched;
+            ~Drop() { fetched.reset(); }
+          } drop{fetched_};
+          done(error);
+        });
+  });
+}
+
 void WaylandScreenPlatform::GrabScreenRect(TBitmap& target, const TRect& screenRect,
                                            const TRect& targetRect) {
-  TBitmap picture;
-  PortalPicture(false, picture);
+  const TBitmap& picture = Fetched(fetched_);
   // The portal's picture is the whole desktop, its top-left pixel the desktop's.
   const TRect desktop = DesktopRect();
   CopyScreenPart(picture, {desktop.Left, desktop.Top}, target, screenRect, targetRect);
@@ -172,7 +182,7 @@ bool WaylandScreenPlatform::UserPicksWindow() {
 }
 
 void WaylandScreenPlatform::GrabWindowTheUserPicks(TBitmap& target) {
-  PortalPicture(true, target);
+  target = Fetched(fetched_);
 }
 
 void WaylandScreenPlatform::Sync() {

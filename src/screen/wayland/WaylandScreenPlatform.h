@@ -1,7 +1,10 @@
 #pragma once
+#include <QObject>
+#include <QPointer>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "screen/ScreenPlatform.h"
@@ -20,6 +23,9 @@ class WaylandScreenPlatform final : public IScreenPlatform {
   TPoint ScreenSize() override;
   TRect DesktopRect() override;
   std::vector<TRect> MonitorRects() override;
+  // Waits, on the event loop, for sway to take our windows off the screen, then for the portal's
+  // picture, and keeps it for the grab made inside done.
+  void FetchScreen(bool userPicks, std::function<void(const std::string&)> done) override;
   void GrabScreenRect(TBitmap& target, const TRect& screenRect, const TRect& targetRect) override;
   bool ForegroundWindowRect(TRect& rect) override;
   // sway's focus is never taken when it is ours: the same window.
@@ -31,7 +37,7 @@ class WaylandScreenPlatform final : public IScreenPlatform {
   void GrabWindowTheUserPicks(TBitmap& target) override;
   void Sync() override;
   // No client hears when the compositor takes a window away: the pause after hiding is all, and
-  // the grab itself waits for what sway tells.
+  // FetchScreen waits for what sway tells.
   bool WatchWindowLeaving(uintptr_t window, std::function<void()> gone) override;
   void PlaceWindow(uintptr_t, const TRect&) override {}
   bool WindowPerMonitor() override { return true; }
@@ -48,6 +54,8 @@ class WaylandScreenPlatform final : public IScreenPlatform {
   std::map<int, std::pair<std::string, std::string>> names_;  // name and description of each id
   std::function<void(int)> handler_;
   std::unique_ptr<TGlobalShortcuts> shortcuts_;
+  QPointer<QObject> fetch_;  // the fetch running, the parent of its waits
+  std::optional<TBitmap> fetched_;
 };
 
 // The one instance.

@@ -39,6 +39,8 @@ class X11ScreenPlatform final : public IScreenPlatform {
   TPoint ScreenSize() override;
   TRect DesktopRect() override;
   std::vector<TRect> MonitorRects() override;
+  // The grab reads the screen live: nothing to fetch first.
+  void FetchScreen(bool, std::function<void(const std::string&)> done) override { done({}); }
   void GrabScreenRect(TBitmap& target, const TRect& screenRect, const TRect& targetRect) override;
   bool ForegroundWindowRect(TRect& rect) override;
   bool OtherProgramsForegroundWindowRect(TRect& rect) override;
