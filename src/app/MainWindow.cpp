@@ -9,8 +9,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <stdexcept>
 
 #include "app/About.h"
+#include "app/Commands.h"
 #include "app/Icons.h"
 #include "core/MessageTexts.h"
 #include "core/NumberText.h"
@@ -27,42 +29,6 @@ namespace {
 // clGrayText, the system colour of grey text.
 const QColor kGrayText(128, 128, 128);
 
-void Item(std::unique_ptr<TMenuItem>& item, const char* name, QMenu* parent, const char* caption,
-          bool enabled = true) {
-  item = std::make_unique<TMenuItem>(name, parent);
-  if (caption) item->SetCaption(caption);
-  item->SetEnabled(enabled);
-}
-
-void Separator(std::unique_ptr<TMenuItem>& item, const char* name, QMenu* parent) {
-  item = std::make_unique<TMenuItem>(name, parent);
-  item->Native()->setSeparator(true);
-}
-
-void Submenu(std::unique_ptr<TMenuItem>& item, const char* name, QMenuBar* bar, QMenu* parent,
-             const char* caption, bool enabled = true) {
-  auto* menu = new QMenu(bar);
-  item = std::make_unique<TMenuItem>(name, parent, menu);
-  if (bar && !parent) bar->addMenu(menu);
-  item->SetCaption(caption);
-  item->SetEnabled(enabled);
-}
-
-void Linked(std::unique_ptr<TMenuItem>& item, const char* name, QMenu* parent, TAction& action,
-            bool enabled) {
-  item = std::make_unique<TMenuItem>(name, parent);
-  item->SetAction(&action);
-  item->SetEnabled(enabled);
-}
-
-void Design(TAction& action, const char* caption, const char* hint, int image,
-            const std::vector<QIcon>& images, TShortCut shortCut = 0) {
-  action.SetCaption(caption);
-  action.SetHint(hint);
-  if (image >= 0) action.SetImage(image, images[size_t(image)]);
-  action.SetShortCut(shortCut);
-}
-
 }  // namespace
 
 TForm1::TForm1() {
@@ -71,21 +37,7 @@ TForm1::TForm1() {
   SetCaption("Tolvane 1.0");
   ImageList1 = MakeImageList();
 
-  // ActionList1: captions, hints, images and short-cuts as designed.
-  Design(AOpen, "&Open ...", "Open Image", 1, ImageList1);
-  Design(ASave, "&Save", "Save Image", 2, ImageList1);
-  Design(ASaveAs, "Save &As ...", "Save Image with new name", 3, ImageList1);
-  Design(APrint, "&Print ...", "Print Image", 4, ImageList1);
-  Design(APrintSetup, "P&rint Setup ...", "Printer SetUp", -1, ImageList1);
-  Design(AExit, "E&xit", "Exit Program", 5, ImageList1);
-  Design(AContents, "&Contents", "Read Help", 6, ImageList1);
-  Design(AAbout, "About", "About Program", 7, ImageList1);
-  Design(AUndo, "Undo", "Undo", 8, ImageList1, scCtrl | 'Z');
-  Design(ACut, "Cut", "Cut", 9, ImageList1, scCtrl | 'X');
-  Design(ACopy, "Copy", "Copy", 10, ImageList1, scCtrl | 'C');
-  Design(APaste, "Paste", "Paste", 11, ImageList1, scCtrl | 'V');
-
-  BuildMenus();
+  BuildCommands();
   BuildToolBar();
   OpenPictureDialog1.Filter =
       "All (*.jpg;*.jpeg;*.bmp;*.png;*.ico)|*.jpg;*.jpeg;*.bmp;*.png;*.ico|JPEG Image File "
@@ -129,9 +81,8 @@ TForm1::TForm1() {
 TForm1::~TForm1() {
   if (Form1 == this) Form1 = nullptr;
   // The tool buttons' widgets belong to the tool bar; their wrappers belong to the window.
-  for (TToolButton* button :
-       {ToolButton2, ToolButton3, ToolButton4, ToolButton6, ToolButton7, ToolButton8, ToolButton9})
-    delete button;
+  for (const TCommand& command : MainWindowCommands())
+    if (command.button) delete (this->*command.button);
 }
 
 std::string TForm1::Caption() const {
@@ -141,82 +92,50 @@ void TForm1::SetCaption(const std::string& caption) {
   setWindowTitle(QString::fromStdString(caption));
 }
 
-void TForm1::BuildMenus() {
+void TForm1::BuildCommands() {
   MainMenu1 = menuBar();
   MainMenu1->setObjectName("MainMenu1");
-
-  Submenu(File1, "File1", MainMenu1, nullptr, "&File");
-  QMenu* file = File1->Submenu();
-  Linked(Open, "Open", file, AOpen, true);
-  Linked(Save, "Save", file, ASave, false);
-  Linked(SaveAs, "SaveAs", file, ASaveAs, false);
-  Separator(N2, "N2", file);
-  Linked(Print, "Print", file, APrint, false);
-  Linked(PrintSetup, "PrintSetup", file, APrintSetup, true);
-  Separator(N1, "N1", file);
-  Linked(Exit, "Exit", file, AExit, true);
-
-  Submenu(Edit1, "Edit1", MainMenu1, nullptr, "&Edit");
-  QMenu* edit = Edit1->Submenu();
-  Linked(Undo, "Undo", edit, AUndo, false);
-  Separator(N3, "N3", edit);
-  Linked(Cut, "Cut", edit, ACut, false);
-  Linked(Copy, "Copy", edit, ACopy, false);
-  Linked(Paste, "Paste", edit, APaste, false);
-
-  Submenu(Capture, "Capture", MainMenu1, nullptr, "&Capture");
-  QMenu* capture = Capture->Submenu();
-  Item(MenuCaptureFullScreen, "MenuCaptureFullScreen", capture, "Full Screen");
-  MenuCaptureFullScreen->SetHint("Capture Full Screen");
-  MenuCaptureFullScreen->SetShortCut(scCtrl | scShift | 'F');
-  Item(MenuCaptureActiveWindow, "MenuCaptureActiveWindow", capture, "Active Window");
-  MenuCaptureActiveWindow->SetHint("Capture Active Window");
-  MenuCaptureActiveWindow->SetShortCut(scCtrl | scShift | 'A');
-  Item(MenuCaptureRegion, "MenuCaptureRegion", capture, "Region");
-  MenuCaptureRegion->SetHint("Capture Region");
-  MenuCaptureRegion->SetShortCut(scCtrl | scShift | 'R');
-  Item(MenuCaptureAllScreens, "MenuCaptureAllScreens", capture, "All Screens");
-  MenuCaptureAllScreens->SetHint("Capture All Screens");
-
-  Submenu(Image, "Image", MainMenu1, nullptr, "&Image", false);
-  QMenu* image = Image->Submenu();
-  Item(MenuResize, "MenuResize", image, "Resize");
-  Separator(N4, "N4", image);
-  Submenu(Rotate1, "Rotate1", MainMenu1, image, "Rotate");
-  QMenu* rotate = Rotate1->Submenu();
-  Item(RotateHorisontally1, "RotateHorisontally1", rotate, "Rotate Horisontally ");
-  Item(RotateVertically1, "RotateVertically1", rotate, "Rotate Vertically");
-  Item(Rotate90CW1, "Rotate90CW1", rotate, "Rotate 90 CW");
-  Item(Rotate90CCW1, "Rotate90CCW1", rotate, "Rotate 90 CCW");
-  Item(MirrorX1, "MirrorX1", rotate, "Mirror X");
-  Item(MirrorY1, "MirrorY1", rotate, "Mirror Y");
-  Item(MirrorXY1, "MirrorXY1", rotate, "Mirror XY");
-  Submenu(Color1, "Color1", MainMenu1, image, "Color");
-  QMenu* color = Color1->Submenu();
-  Item(RemoveColor, "RemoveColor", color, "Remove Color");
-  Item(BlackWhite, "BlackWhite", color, "Black and White");
-  Item(InvertColor, "InvertColor", color, "Invert Color");
-  Item(ExtraColor, "ExtraColor", color, "Extra Color");
-  Item(RedMask, "RedMask", color, "Red Mask");
-  Item(GreenMask, "GreenMask", color, "Green Mask");
-  Item(BlueMask, "BlueMask", color, "Blue Mask");
-  Item(AddBrightness, "AddBrightness", color, "Add Brightness");
-  Item(AddDarkness, "AddDarkness", color, "Add Darkness");
-  Item(Blur1, "Blur1", image, "Blur");
-  Item(Sharpen1, "Sharpen1", image, "Sharpen");
-  Item(Pixelize1, "Pixelize1", image, "Pixelize");
-  Item(AddNoise, "AddNoise", image, "Add Noise");
-
-  Submenu(Help1, "Help1", MainMenu1, nullptr, "&Help");
-  QMenu* help = Help1->Submenu();
-  Linked(Contents, "Contents", help, AContents, false);
-  Linked(About1, "About1", help, AAbout, true);
-  Submenu(Language, "Language", MainMenu1, help, "Language");
-  QMenu* language = Language->Submenu();
-  Item(MLangEnglish, "MLangEnglish", language, "English");
-  MLangEnglish->SetChecked(true);
-  Item(MLangRussian, "MLangRussian", language, "Russian");
-  MLangRussian->SetChecked(false);
+  for (const TCommand& command : MainWindowCommands()) {
+    std::unique_ptr<TMenuItem>& item = this->*command.item;
+    QMenu* parent = command.parent ? (this->*command.parent)->Submenu() : nullptr;
+    if (command.kind == TCommand::TKind::Menu) {
+      auto* menu = new QMenu(MainMenu1);
+      item = std::make_unique<TMenuItem>(command.ItemName(), parent, menu);
+      if (!parent) MainMenu1->addMenu(menu);
+    } else {
+      item = std::make_unique<TMenuItem>(command.ItemName(), parent);
+    }
+    if (command.kind == TCommand::TKind::Separator) {
+      item->Native()->setSeparator(true);
+      continue;
+    }
+    if (command.action) {
+      TAction& action = this->*command.action;
+      // The language files key the action by its name: the row must give the same one.
+      if (action.Name != command.name)
+        throw std::logic_error("command table: " + action.Name + " is named " + command.name);
+      action.SetCaption(command.caption);
+      action.SetHint(command.hint);
+      if (command.image >= 0) action.SetImage(command.image, ImageList1[size_t(command.image)]);
+      action.SetShortCut(command.shortCut);
+      if (command.handler) action.OnExecute = [this, h = command.handler] { (this->*h)(); };
+      item->SetAction(&action);
+    } else {
+      item->SetCaption(command.caption);
+      if (command.hint) item->SetHint(command.hint);
+      if (command.shortCut) item->SetShortCut(command.shortCut);
+      if (command.capture) {
+        // The menu's own handler of the kind, through the gate; its short-cut is the kind's hot
+        // key, set where the settings are read.
+        const TCaptureKindRow& row = CaptureKindRow(*command.capture);
+        item->OnClick = [this, &row] { Gate.Run([this, &row] { (this->*row.chosen)(); }); };
+      } else if (command.handler)
+        item->OnClick = [this, h = command.handler] { (this->*h)(); };
+    }
+    item->SetEnabled(command.enabled == TCommand::TEnabled::Always);
+    if (command.check != TCommand::TCheck::None)
+      item->SetChecked(command.check == TCommand::TCheck::Checked);
+  }
 }
 
 void TForm1::BuildToolBar() {
@@ -227,73 +146,24 @@ void TForm1::BuildToolBar() {
   ToolBar1->setFixedHeight(30);
   ToolBar1->setIconSize(QSize(16, 16));
   addToolBar(Qt::TopToolBarArea, ToolBar1);
-  auto button = [this](const char* name, TAction& action, bool enabled) {
-    auto* b = new TToolButton(name, new QToolButton(ToolBar1));
-    ToolBar1->addWidget(b->Native());
-    b->SetAction(&action);
-    b->SetEnabled(enabled);
-    return b;
-  };
-  auto separator = [this](const char* name) {
-    auto* gap = new QWidget(ToolBar1);
-    gap->setObjectName(name);
-    gap->setFixedWidth(8);
-    ToolBar1->addWidget(gap);
-  };
-  ToolButton2 = button("ToolButton2", AOpen, true);
-  ToolButton3 = button("ToolButton3", ASave, false);
-  ToolButton4 = button("ToolButton4", ASaveAs, false);
-  separator("ToolButton5");
-  ToolButton6 = button("ToolButton6", APrint, false);
-  ToolButton7 = button("ToolButton7", AExit, true);
-  separator("ToolButton1");
-  ToolButton8 = button("ToolButton8", AContents, false);
-  ToolButton9 = button("ToolButton9", AAbout, true);
+  for (const TCommand& command : MainWindowCommands()) {
+    if (!command.button) continue;
+    if (command.gapBefore) {
+      auto* gap = new QWidget(ToolBar1);
+      gap->setObjectName(command.gapBefore);
+      gap->setFixedWidth(8);
+      ToolBar1->addWidget(gap);
+    }
+    auto* button = new TToolButton(command.buttonName, new QToolButton(ToolBar1));
+    ToolBar1->addWidget(button->Native());
+    button->SetAction(&(this->*command.action));
+    button->SetEnabled(command.enabled == TCommand::TEnabled::Always);
+    this->*command.button = button;
+  }
 }
 
 void TForm1::WireHandlers() {
-  auto on = [this](auto method) { return [this, method] { (this->*method)(); }; };
-  AOpen.OnExecute = on(&TForm1::AOpenExecute);
-  ASave.OnExecute = on(&TForm1::ASaveExecute);
-  ASaveAs.OnExecute = on(&TForm1::ASaveAsExecute);
-  APrint.OnExecute = on(&TForm1::APrintExecute);
-  APrintSetup.OnExecute = on(&TForm1::APrintSetupExecute);
-  AExit.OnExecute = on(&TForm1::AExitExecute);
-  // AContents has no handler: the command is inert.
-  AAbout.OnExecute = on(&TForm1::AAboutExecute);
-  AUndo.OnExecute = on(&TForm1::AUndoExecute);
-  ACut.OnExecute = on(&TForm1::ACutExecute);
-  ACopy.OnExecute = on(&TForm1::ACopyExecute);
-  APaste.OnExecute = on(&TForm1::APasteExecute);
-  SavePictureDialog1.OnTypeChange = on(&TForm1::SavePictureDialog1TypeChange);
-
-  WireCaptureMenu();
-
-  MenuResize->OnClick = on(&TForm1::MenuResizeClick);
-  RotateHorisontally1->OnClick = on(&TForm1::RotateHorisontally1Click);
-  RotateVertically1->OnClick = on(&TForm1::RotateVertically1Click);
-  Rotate90CW1->OnClick = on(&TForm1::Rotate90CW1Click);
-  Rotate90CCW1->OnClick = on(&TForm1::Rotate90CCW1Click);
-  MirrorX1->OnClick = on(&TForm1::MirrorX1Click);
-  MirrorY1->OnClick = on(&TForm1::MirrorY1Click);
-  MirrorXY1->OnClick = on(&TForm1::MirrorXY1Click);
-  RemoveColor->OnClick = on(&TForm1::RemoveColorClick);
-  BlackWhite->OnClick = on(&TForm1::BlackWhiteClick);
-  InvertColor->OnClick = on(&TForm1::InvertColorClick);
-  ExtraColor->OnClick = on(&TForm1::ExtraColorClick);
-  RedMask->OnClick = on(&TForm1::RedMaskClick);
-  GreenMask->OnClick = on(&TForm1::GreenMaskClick);
-  BlueMask->OnClick = on(&TForm1::BlueMaskClick);
-  AddBrightness->OnClick = on(&TForm1::AddBrightnessClick);
-  AddDarkness->OnClick = on(&TForm1::AddDarknessClick);
-  Blur1->OnClick = on(&TForm1::Blur1Click);
-  Sharpen1->OnClick = on(&TForm1::Sharpen1Click);
-  Pixelize1->OnClick = on(&TForm1::Pixelize1Click);
-  AddNoise->OnClick = on(&TForm1::AddNoiseClick);
-
-  MLangEnglish->OnClick = on(&TForm1::MLangEnglishClick);
-  MLangRussian->OnClick = on(&TForm1::MLangRussianClick);
-
+  SavePictureDialog1.OnTypeChange = [this] { SavePictureDialog1TypeChange(); };
   ImageDraw->OnMouseMove = [this](int x, int y) { ImageDrawMouseMove(x, y); };
 }
 
@@ -328,11 +198,11 @@ void TForm1::FormDestroy() {
 }
 
 void TForm1::EnableImageCommands() {
-  for (auto* item :
-       {Save.get(), SaveAs.get(), Print.get(), Undo.get(), Image.get(), Contents.get()})
-    item->SetEnabled(true);
-  for (auto* button : {ToolButton3, ToolButton4, ToolButton6, ToolButton8})
-    button->SetEnabled(true);
+  for (const TCommand& command : MainWindowCommands()) {
+    if (command.enabled != TCommand::TEnabled::WithPicture) continue;
+    (this->*command.item)->SetEnabled(true);
+    if (command.button) (this->*command.button)->SetEnabled(true);
+  }
 }
 
 void TForm1::ImageDrawMouseMove(int x, int y) {

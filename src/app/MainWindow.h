@@ -31,7 +31,7 @@ class TForm1 : public QMainWindow {
   TForm1();
   ~TForm1() override;
 
-  // Designed components.
+  // Designed components. The tool buttons are made by the command table.
   QToolBar* ToolBar1;
   TToolButton *ToolButton2, *ToolButton3, *ToolButton4, *ToolButton6, *ToolButton7, *ToolButton8,
       *ToolButton9;
@@ -45,12 +45,14 @@ class TForm1 : public QMainWindow {
   TPrinterSetupDialog PrinterSetupDialog1;
   QMenuBar* MainMenu1;
 
-  // ActionList1
+  // ActionList1: the commands the menus and the tool bar show, designed by the command table
+  // (app/Commands.cpp).
   TAction AOpen{"AOpen"}, ASave{"ASave"}, ASaveAs{"ASaveAs"}, APrint{"APrint"},
       APrintSetup{"APrintSetup"}, AExit{"AExit"}, AContents{"AContents"}, AAbout{"AAbout"},
       AUndo{"AUndo"}, ACut{"ACut"}, ACopy{"ACopy"}, APaste{"APaste"};
 
-  // MainMenu1, in order.
+  // MainMenu1's items, where the command table keeps them; it says where each goes and what it
+  // does.
   std::unique_ptr<TMenuItem> File1, Open, Save, SaveAs, N2, Print, PrintSetup, N1, Exit;
   std::unique_ptr<TMenuItem> Edit1, Undo, N3, Cut, Copy, Paste;
   std::unique_ptr<TMenuItem> Capture, MenuCaptureFullScreen, MenuCaptureActiveWindow,
@@ -212,15 +214,14 @@ class TForm1 : public QMainWindow {
 
  private:
   void CaptureActiveWindow(bool chosenInOwnWindow);
-  // The menu's items run their kinds' captures through the gate.
-  void WireCaptureMenu();
   // A kind's capture asked for from outside the window, as the gate runs it.
   std::function<void()> AskedCapture(TCaptureKind kind);
   // Posts the gate's calls to the event loop, each run guarded.
   TCaptureGate::TPost GatePost();
   TCaptureGate Gate{GatePost(), PlatformDialogOpen};
   void GrabHidden(const std::function<void()>& grab, bool userPicks);
-  void BuildMenus();
+  // The menus, their actions and handlers, and the tool bar, from the command table.
+  void BuildCommands();
   void BuildToolBar();
   void WireHandlers();
   void TakeUndoSnapshot();

@@ -5,10 +5,6 @@
 // Language files: one section "Interface" whose keys name a text of the interface
 // ("AOpen->Caption", "OpenPictureDialog1->Filter", "Form Caption").
 
-// The keys, in the order they are read and applied: the texts of the interface, then those of
-// messages ("->Text").
-const std::vector<std::string>& LanguageKeys();
-
 // The texts a language file replaces, reached by their keys.
 class ILanguageTarget {
  public:
@@ -17,10 +13,11 @@ class ILanguageTarget {
   virtual void SetText(const std::string& key, const std::string& value) = 0;
 };
 
-// Reads every key in order from section "Interface", the target's present text being the
-// default, and hands each value to the target as soon as it is read. A missing file or key leaves
-// the text as it was.
-void ApplyLanguageFile(const std::string& path, ILanguageTarget& target);
+// Reads the keys in order from section "Interface", the target's present text being the default,
+// and hands each value to the target as soon as it is read. A missing file or key leaves the text
+// as it was. The caller names the keys; the target reaches every one of them.
+void ApplyLanguageFile(const std::string& path, const std::vector<std::string>& keys,
+                       ILanguageTarget& target);
 
 // Reads section "Messages" for every message the program shows (platform/MessageList.h) and makes
 // them the chosen language's texts; a missing file or key leaves that message English.

@@ -7,6 +7,7 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
+#include "app/Commands.h"
 #include "core/Exceptions.h"
 #include "support/FormFixture.h"
 #include "support/TestSupport.h"
@@ -48,27 +49,8 @@ const ItemState kMenuStates[] = {
 };
 
 TMenuItem* FindItem(TForm1& f, const std::string& name) {
-  for (TMenuItem* m : {f.Open.get(),
-                       f.Save.get(),
-                       f.SaveAs.get(),
-                       f.Print.get(),
-                       f.PrintSetup.get(),
-                       f.Exit.get(),
-                       f.Undo.get(),
-                       f.Cut.get(),
-                       f.Copy.get(),
-                       f.Paste.get(),
-                       f.MenuCaptureFullScreen.get(),
-                       f.MenuCaptureActiveWindow.get(),
-                       f.MenuCaptureRegion.get(),
-                       f.MenuCaptureAllScreens.get(),
-                       f.Image.get(),
-                       f.Contents.get(),
-                       f.About1.get(),
-                       f.Language.get(),
-                       f.MLangEnglish.get(),
-                       f.MLangRussian.get()})
-    if (m->Name == name) return m;
+  for (const TCommand& c : MainWindowCommands())
+    if (c.ItemName() == name) return (f.*c.item).get();
   return nullptr;
 }
 

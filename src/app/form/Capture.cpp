@@ -178,15 +178,6 @@ TCaptureGate::TPost TForm1::GatePost() {
   };
 }
 
-void TForm1::WireCaptureMenu() {
-  for (TCaptureKind kind : kCaptureKinds) {
-    const TCaptureKindRow& row = CaptureKindRow(kind);
-    CaptureMenuItem(kind)->OnClick = [this, &row] {
-      Gate.Run([this, &row] { (this->*row.chosen)(); });
-    };
-  }
-}
-
 TMenuItem* TForm1::CaptureMenuItem(TCaptureKind kind) {
   return (this->*CaptureKindRow(kind).menuItem).get();
 }

@@ -2,127 +2,105 @@
 // Language handlers of the main window: the texts of a language file applied to its parts.
 #include <functional>
 #include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/About.h"
+#include "app/Commands.h"
 #include "app/MainWindow.h"
+#include "app/WindowTexts.h"
 #include "localisation/Language.h"
 #include "widgets/ToolkitLanguage.h"
 
 namespace {
 
+struct TText {
+  std::string key;
+  std::function<std::string()> get;
+  std::function<void(const std::string&)> set;
+};
+
+// Every text a language file replaces, in reading order, reached on form. Without a form only
+// the keys are of use.
+std::vector<TText> WindowTexts(TForm1* form) {
+  std::vector<TText> texts;
+  auto add = [&texts](std::string key, auto get, auto set) {
+    texts.push_back({std::move(key), std::move(get), std::move(set)});
+  };
+  add(
+      "Form Caption", [form] { return form->Caption(); },
+      [form](const std::string& v) { form->SetCaption(v); });
+  add(
+      "OpenPictureDialog1->Filter", [form] { return form->OpenPictureDialog1.Filter; },
+      [form](const std::string& v) { form->OpenPictureDialog1.Filter = v; });
+  add(
+      "SavePictureDialog1->Filter", [form] { return form->SavePictureDialog1.Filter; },
+      [form](const std::string& v) { form->SavePictureDialog1.Filter = v; });
+  // A text of the object at(form) gives, through its getter and setter.
+  auto property = [&add](std::string key, auto at, auto get, auto set) {
+    add(
+        std::move(key), [at, get] { return (at().*get)(); },
+        [at, set](const std::string& v) { (at().*set)(v); });
+  };
+  // A command that shows an action takes its texts from the action, which passes them on to its
+  // item and tool button.
+  for (const TCommand& c : MainWindowCommands()) {
+    if (c.kind == TCommand::TKind::Separator) continue;
+    const std::string name = c.name;
+    if (c.action) {
+      auto action = [form, &c]() -> TAction& { return form->*c.action; };
+      property(name + "->Caption", action, &TAction::Caption, &TAction::SetCaption);
+      property(name + "->Hint", action, &TAction::Hint, &TAction::SetHint);
+      continue;
+    }
+    auto item = [form, &c]() -> TMenuItem& { return *(form->*c.item); };
+    property(name + "->Caption", item, &TMenuItem::Caption, &TMenuItem::SetCaption);
+    if (c.hint) property(name + "->Hint", item, &TMenuItem::Hint, &TMenuItem::SetHint);
+  }
+  // The About box may not exist yet during start-up: its texts then wait until it is made.
+  auto about = [&add, form](const char* key, std::string TForm1::*pending, const char* designed,
+                            auto get, auto set) {
+    add(
+        key,
+        [=] {
+          if (AboutBox) return (AboutBox->*get)();
+          const std::string& waiting = form->*pending;
+          return waiting.empty() ? std::string(designed) : waiting;
+        },
+        [=](const std::string& v) {
+          if (AboutBox)
+            (AboutBox->*set)(v);
+          else
+            form->*pending = v;
+        });
+  };
+  about("AboutBox->Caption", &TForm1::PendingAboutCaption, "About Program", &TAboutBox::Caption,
+        &TAboutBox::SetCaption);
+  about("About->Caption", &TForm1::PendingAboutLine, "takes a screen snapshot",
+        &TAboutBox::AboutLine, &TAboutBox::SetAboutLine);
+  // The Resize dialog is made anew for each use: its texts wait in the main window.
+  for (const auto& [key, text] : TResizeTexts::Keys())
+    add(
+        key, [form, text] { return form->ResizeTexts.*text; },
+        [form, text](const std::string& v) { form->ResizeTexts.*text = v; });
+  return texts;
+}
+
 // Reads and writes the window's texts by their language-file keys.
 class FormTexts : public ILanguageTarget {
  public:
   explicit FormTexts(TForm1& form) {
-    auto action = [this](TAction& a) {
-      texts_[a.Name + "->Caption"] = {[&a] { return a.Caption(); },
-                                      [&a](const std::string& v) { a.SetCaption(v); }};
-      texts_[a.Name + "->Hint"] = {[&a] { return a.Hint(); },
-                                   [&a](const std::string& v) { a.SetHint(v); }};
-    };
-    for (TAction* a :
-         {&form.AOpen, &form.ASave, &form.ASaveAs, &form.APrint, &form.APrintSetup, &form.AExit,
-          &form.AContents, &form.AAbout, &form.AUndo, &form.ACut, &form.ACopy, &form.APaste})
-      action(*a);
-    auto caption = [this](TMenuItem& m) {
-      texts_[m.Name + "->Caption"] = {[&m] { return m.Caption(); },
-                                      [&m](const std::string& v) { m.SetCaption(v); }};
-    };
-    auto hint = [this](TMenuItem& m) {
-      texts_[m.Name + "->Hint"] = {[&m] { return m.Hint(); },
-                                   [&m](const std::string& v) { m.SetHint(v); }};
-    };
-    for (auto* m : {form.File1.get(),
-                    form.Edit1.get(),
-                    form.Capture.get(),
-                    form.MenuResize.get(),
-                    form.Image.get(),
-                    form.Rotate1.get(),
-                    form.RotateHorisontally1.get(),
-                    form.RotateVertically1.get(),
-                    form.Rotate90CW1.get(),
-                    form.Rotate90CCW1.get(),
-                    form.MirrorX1.get(),
-                    form.MirrorY1.get(),
-                    form.MirrorXY1.get(),
-                    form.Color1.get(),
-                    form.RemoveColor.get(),
-                    form.BlackWhite.get(),
-                    form.InvertColor.get(),
-                    form.ExtraColor.get(),
-                    form.RedMask.get(),
-                    form.GreenMask.get(),
-                    form.BlueMask.get(),
-                    form.AddBrightness.get(),
-                    form.AddDarkness.get(),
-                    form.Blur1.get(),
-                    form.Sharpen1.get(),
-                    form.Pixelize1.get(),
-                    form.AddNoise.get(),
-                    form.Help1.get(),
-                    form.Language.get(),
-                    form.MLangEnglish.get(),
-                    form.MLangRussian.get()})
-      caption(*m);
-    for (auto* m : {form.MenuCaptureFullScreen.get(), form.MenuCaptureActiveWindow.get(),
-                    form.MenuCaptureRegion.get(), form.MenuCaptureAllScreens.get()}) {
-      caption(*m);
-      hint(*m);
-    }
-    texts_["Form Caption"] = {[&form] { return form.Caption(); },
-                              [&form](const std::string& v) { form.SetCaption(v); }};
-    texts_["OpenPictureDialog1->Filter"] = {
-        [&form] { return form.OpenPictureDialog1.Filter; },
-        [&form](const std::string& v) { form.OpenPictureDialog1.Filter = v; }};
-    texts_["SavePictureDialog1->Filter"] = {
-        [&form] { return form.SavePictureDialog1.Filter; },
-        [&form](const std::string& v) { form.SavePictureDialog1.Filter = v; }};
-    // The About box may not exist yet during start-up: its caption then waits until it is made.
-    texts_["AboutBox->Caption"] = {[&form] {
-                                     if (AboutBox) return AboutBox->Caption();
-                                     return form.PendingAboutCaption.empty()
-                                                ? std::string("About Program")
-                                                : form.PendingAboutCaption;
-                                   },
-                                   [&form](const std::string& v) {
-                                     if (AboutBox)
-                                       AboutBox->SetCaption(v);
-                                     else
-                                       form.PendingAboutCaption = v;
-                                   }};
-    texts_["About->Caption"] = {[&form] {
-                                  if (AboutBox) return AboutBox->AboutLine();
-                                  return form.PendingAboutLine.empty()
-                                             ? std::string("takes a screen snapshot")
-                                             : form.PendingAboutLine;
-                                },
-                                [&form](const std::string& v) {
-                                  if (AboutBox)
-                                    AboutBox->SetAboutLine(v);
-                                  else
-                                    form.PendingAboutLine = v;
-                                }};
-    // The Resize dialog is made anew for each use: its texts wait in the main window.
-    for (const auto& [key, text] : TResizeTexts::Keys())
-      texts_[key] = {[&form, text] { return form.ResizeTexts.*text; },
-                     [&form, text](const std::string& v) { form.ResizeTexts.*text = v; }};
+    for (TText& text : WindowTexts(&form)) texts_.emplace(text.key, std::move(text));
   }
 
-  std::string Text(const std::string& key) override {
-    auto it = texts_.find(key);
-    return it == texts_.end() ? std::string() : it->second.get();
-  }
+  std::string Text(const std::string& key) override { return texts_.at(key).get(); }
   void SetText(const std::string& key, const std::string& value) override {
-    auto it = texts_.find(key);
-    if (it != texts_.end()) it->second.set(value);
+    texts_.at(key).set(value);
   }
 
  private:
-  struct Property {
-    std::function<std::string()> get;
-    std::function<void(const std::string&)> set;
-  };
-  std::map<std::string, Property> texts_;
+  std::map<std::string, TText> texts_;
 };
 
 // The toolkit's texts in the language of the file; English is the toolkit's own.
@@ -131,6 +109,15 @@ std::string ToolkitLocale(const std::string& fileName) {
 }
 
 }  // namespace
+
+const std::vector<std::string>& LanguageKeys() {
+  static const std::vector<std::string> keys = [] {
+    std::vector<std::string> all;
+    for (const TText& text : WindowTexts(nullptr)) all.push_back(text.key);
+    return all;
+  }();
+  return keys;
+}
 
 void TForm1::LoadLanguage(const std::string& fileName) {
   MLangEnglish->SetChecked(false);
@@ -141,7 +128,7 @@ void TForm1::LoadLanguage(const std::string& fileName) {
   SetToolkitLanguage(ToolkitLocale(fileName));
   FormTexts texts(*this);
   const std::string path = LanguageFilePath(fileName);
-  ApplyLanguageFile(path, texts);
+  ApplyLanguageFile(path, LanguageKeys(), texts);
   ApplyMessageTexts(path);
 }
 

@@ -1,0 +1,141 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/Commands.h"
+
+#include "app/MainWindow.h"
+
+namespace {
+
+using F = TForm1;
+using K = TCommand::TKind;
+using E = TCommand::TEnabled;
+using C = TCommand::TCheck;
+
+// clang-format off
+const TCommand kCommands[] = {
+    {.name = "File1", .item = &F::File1, .kind = K::Menu, .caption = "&File"},
+    {.name = "AOpen", .item = &F::Open, .itemName = "Open", .parent = &F::File1,
+     .caption = "&Open ...", .hint = "Open Image", .handler = &F::AOpenExecute,
+     .action = &F::AOpen, .image = 1, .button = &F::ToolButton2, .buttonName = "ToolButton2"},
+    {.name = "ASave", .item = &F::Save, .itemName = "Save", .parent = &F::File1,
+     .caption = "&Save", .hint = "Save Image", .enabled = E::WithPicture,
+     .handler = &F::ASaveExecute, .action = &F::ASave, .image = 2, .button = &F::ToolButton3,
+     .buttonName = "ToolButton3"},
+    {.name = "ASaveAs", .item = &F::SaveAs, .itemName = "SaveAs", .parent = &F::File1,
+     .caption = "Save &As ...", .hint = "Save Image with new name", .enabled = E::WithPicture,
+     .handler = &F::ASaveAsExecute, .action = &F::ASaveAs, .image = 3, .button = &F::ToolButton4,
+     .buttonName = "ToolButton4"},
+    {.name = "N2", .item = &F::N2, .parent = &F::File1, .kind = K::Separator},
+    {.name = "APrint", .item = &F::Print, .itemName = "Print", .parent = &F::File1,
+     .caption = "&Print ...", .hint = "Print Image", .enabled = E::WithPicture,
+     .handler = &F::APrintExecute, .action = &F::APrint, .image = 4, .button = &F::ToolButton6,
+     .buttonName = "ToolButton6", .gapBefore = "ToolButton5"},
+    {.name = "APrintSetup", .item = &F::PrintSetup, .itemName = "PrintSetup", .parent = &F::File1,
+     .caption = "P&rint Setup ...", .hint = "Printer SetUp", .handler = &F::APrintSetupExecute,
+     .action = &F::APrintSetup},
+    {.name = "N1", .item = &F::N1, .parent = &F::File1, .kind = K::Separator},
+    {.name = "AExit", .item = &F::Exit, .itemName = "Exit", .parent = &F::File1,
+     .caption = "E&xit", .hint = "Exit Program", .handler = &F::AExitExecute, .action = &F::AExit,
+     .image = 5, .button = &F::ToolButton7, .buttonName = "ToolButton7"},
+
+    {.name = "Edit1", .item = &F::Edit1, .kind = K::Menu, .caption = "&Edit"},
+    {.name = "AUndo", .item = &F::Undo, .itemName = "Undo", .parent = &F::Edit1,
+     .caption = "Undo", .hint = "Undo", .shortCut = scCtrl | 'Z', .enabled = E::WithPicture,
+     .handler = &F::AUndoExecute, .action = &F::AUndo, .image = 8},
+    {.name = "N3", .item = &F::N3, .parent = &F::Edit1, .kind = K::Separator},
+    {.name = "ACut", .item = &F::Cut, .itemName = "Cut", .parent = &F::Edit1, .caption = "Cut",
+     .hint = "Cut", .shortCut = scCtrl | 'X', .enabled = E::Off, .handler = &F::ACutExecute,
+     .action = &F::ACut, .image = 9},
+    {.name = "ACopy", .item = &F::Copy, .itemName = "Copy", .parent = &F::Edit1,
+     .caption = "Copy", .hint = "Copy", .shortCut = scCtrl | 'C', .enabled = E::Off,
+     .handler = &F::ACopyExecute, .action = &F::ACopy, .image = 10},
+    {.name = "APaste", .item = &F::Paste, .itemName = "Paste", .parent = &F::Edit1,
+     .caption = "Paste", .hint = "Paste", .shortCut = scCtrl | 'V', .enabled = E::Off,
+     .handler = &F::APasteExecute, .action = &F::APaste, .image = 11},
+
+    // The captures, one row each; their handlers and short-cuts (the hot keys, preset or from the
+    // settings file) come from the capture table.
+    {.name = "Capture", .item = &F::Capture, .kind = K::Menu, .caption = "&Capture"},
+    {.name = "MenuCaptureFullScreen", .item = &F::MenuCaptureFullScreen, .parent = &F::Capture,
+     .caption = "Full Screen", .hint = "Capture Full Screen", .capture = TCaptureKind::FullScreen},
+    {.name = "MenuCaptureActiveWindow", .item = &F::MenuCaptureActiveWindow, .parent = &F::Capture,
+     .caption = "Active Window", .hint = "Capture Active Window",
+     .capture = TCaptureKind::ActiveWindow},
+    {.name = "MenuCaptureRegion", .item = &F::MenuCaptureRegion, .parent = &F::Capture,
+     .caption = "Region", .hint = "Capture Region", .capture = TCaptureKind::Region},
+    {.name = "MenuCaptureAllScreens", .item = &F::MenuCaptureAllScreens, .parent = &F::Capture,
+     .caption = "All Screens", .hint = "Capture All Screens",
+     .capture = TCaptureKind::AllScreens},
+
+    {.name = "Image", .item = &F::Image, .kind = K::Menu, .caption = "&Image",
+     .enabled = E::WithPicture},
+    {.name = "MenuResize", .item = &F::MenuResize, .parent = &F::Image, .caption = "Resize",
+     .handler = &F::MenuResizeClick},
+    {.name = "N4", .item = &F::N4, .parent = &F::Image, .kind = K::Separator},
+    {.name = "Rotate1", .item = &F::Rotate1, .parent = &F::Image, .kind = K::Menu,
+     .caption = "Rotate"},
+    {.name = "RotateHorisontally1", .item = &F::RotateHorisontally1, .parent = &F::Rotate1,
+     .caption = "Rotate Horisontally ", .handler = &F::RotateHorisontally1Click},
+    {.name = "RotateVertically1", .item = &F::RotateVertically1, .parent = &F::Rotate1,
+     .caption = "Rotate Vertically", .handler = &F::RotateVertically1Click},
+    {.name = "Rotate90CW1", .item = &F::Rotate90CW1, .parent = &F::Rotate1,
+     .caption = "Rotate 90 CW", .handler = &F::Rotate90CW1Click},
+    {.name = "Rotate90CCW1", .item = &F::Rotate90CCW1, .parent = &F::Rotate1,
+     .caption = "Rotate 90 CCW", .handler = &F::Rotate90CCW1Click},
+    {.name = "MirrorX1", .item = &F::MirrorX1, .parent = &F::Rotate1, .caption = "Mirror X",
+     .handler = &F::MirrorX1Click},
+    {.name = "MirrorY1", .item = &F::MirrorY1, .parent = &F::Rotate1, .caption = "Mirror Y",
+     .handler = &F::MirrorY1Click},
+    {.name = "MirrorXY1", .item = &F::MirrorXY1, .parent = &F::Rotate1, .caption = "Mirror XY",
+     .handler = &F::MirrorXY1Click},
+    {.name = "Color1", .item = &F::Color1, .parent = &F::Image, .kind = K::Menu,
+     .caption = "Color"},
+    {.name = "RemoveColor", .item = &F::RemoveColor, .parent = &F::Color1,
+     .caption = "Remove Color", .handler = &F::RemoveColorClick},
+    {.name = "BlackWhite", .item = &F::BlackWhite, .parent = &F::Color1,
+     .caption = "Black and White", .handler = &F::BlackWhiteClick},
+    {.name = "InvertColor", .item = &F::InvertColor, .parent = &F::Color1,
+     .caption = "Invert Color", .handler = &F::InvertColorClick},
+    {.name = "ExtraColor", .item = &F::ExtraColor, .parent = &F::Color1,
+     .caption = "Extra Color", .handler = &F::ExtraColorClick},
+    {.name = "RedMask", .item = &F::RedMask, .parent = &F::Color1, .caption = "Red Mask",
+     .handler = &F::RedMaskClick},
+    {.name = "GreenMask", .item = &F::GreenMask, .parent = &F::Color1, .caption = "Green Mask",
+     .handler = &F::GreenMaskClick},
+    {.name = "BlueMask", .item = &F::BlueMask, .parent = &F::Color1, .caption = "Blue Mask",
+     .handler = &F::BlueMaskClick},
+    {.name = "AddBrightness", .item = &F::AddBrightness, .parent = &F::Color1,
+     .caption = "Add Brightness", .handler = &F::AddBrightnessClick},
+    {.name = "AddDarkness", .item = &F::AddDarkness, .parent = &F::Color1,
+     .caption = "Add Darkness", .handler = &F::AddDarknessClick},
+    {.name = "Blur1", .item = &F::Blur1, .parent = &F::Image, .caption = "Blur",
+     .handler = &F::Blur1Click},
+    {.name = "Sharpen1", .item = &F::Sharpen1, .parent = &F::Image, .caption = "Sharpen",
+     .handler = &F::Sharpen1Click},
+    {.name = "Pixelize1", .item = &F::Pixelize1, .parent = &F::Image, .caption = "Pixelize",
+     .handler = &F::Pixelize1Click},
+    {.name = "AddNoise", .item = &F::AddNoise, .parent = &F::Image, .caption = "Add Noise",
+     .handler = &F::AddNoiseClick},
+
+    {.name = "Help1", .item = &F::Help1, .kind = K::Menu, .caption = "&Help"},
+    // Contents has no handler: the command is inert.
+    {.name = "AContents", .item = &F::Contents, .itemName = "Contents", .parent = &F::Help1,
+     .caption = "&Contents", .hint = "Read Help", .enabled = E::WithPicture,
+     .action = &F::AContents, .image = 6, .button = &F::ToolButton8, .buttonName = "ToolButton8",
+     .gapBefore = "ToolButton1"},
+    {.name = "AAbout", .item = &F::About1, .itemName = "About1", .parent = &F::Help1,
+     .caption = "About", .hint = "About Program", .handler = &F::AAboutExecute,
+     .action = &F::AAbout, .image = 7, .button = &F::ToolButton9, .buttonName = "ToolButton9"},
+    {.name = "Language", .item = &F::Language, .parent = &F::Help1, .kind = K::Menu,
+     .caption = "Language"},
+    {.name = "MLangEnglish", .item = &F::MLangEnglish, .parent = &F::Language,
+     .caption = "English", .check = C::Checked, .handler = &F::MLangEnglishClick},
+    {.name = "MLangRussian", .item = &F::MLangRussian, .parent = &F::Language,
+     .caption = "Russian", .check = C::Unchecked, .handler = &F::MLangRussianClick},
+};
+// clang-format on
+
+}  // namespace
+
+std::span<const TCommand> MainWindowCommands() {
+  return kCommands;
+}
