@@ -37,7 +37,7 @@ struct TCommand {
   // What choosing it runs; none is an inert command.
   void (TForm1::*handler)() = nullptr;
   // A capture's item: its handler and its short-cut (its hot key) come from the capture table.
-  std::optional<TCaptureKind> capture;
+  std::optional<TCaptureKind> capture = std::nullopt;
   // The action the item shows (its caption, hint, image and short-cut are the action's), with
   // its picture in the image list (-1: none).
   TAction TForm1::*action = nullptr;
