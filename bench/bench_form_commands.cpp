@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Every Image menu command through the main window's own handlers on a 3840 x 2160 picture shown
-// in the view, so each figure includes the command's frame (undo snapshot, WorkBitmap, draw back).
+// in the view, so each figure includes the command's frame (undo snapshot, scratch, draw back).
 // Beside each command: its pixel operation alone on a bare bitmap ("op/..."), and the three frames
 // with nothing done inside them ("frame/..."), all against memcpy of the picture in the same
 // program. The view gets the original picture back, untimed, before every run.
@@ -128,17 +128,17 @@ void RegisterAll() {
 
   // The frames with nothing inside: what every command of a kind pays besides its pixels.
   Register("frame/DrawOver", [](benchmark::State& s) {
-    Command(s, [](TForm1& f) { f.DrawOverCommand([](TBitmap&) {}); });
+    Command(s, [](TForm1& f) { f.Document.Apply([](TBitmap&) {}); });
   });
   Register("frame/Turn", [](benchmark::State& s) {
     Command(s, [](TForm1& f) {
-      f.TurnCommand([](const TBitmap& source, TBitmap& target) {
+      f.Document.Turn([](const TBitmap& source, TBitmap& target) {
         target.SetSize(source.Height(), source.Width());
       });
     });
   });
   Register("frame/CopyRect",
-           [](benchmark::State& s) { Command(s, [](TForm1& f) { f.CopyRectCommand({}); }); });
+           [](benchmark::State& s) { Command(s, [](TForm1& f) { f.Document.CopyRects({}); }); });
 
   const int w = kW, h = kH;
   struct Flip {

@@ -61,6 +61,7 @@ TForm1::TForm1() {
   ImageDraw->setObjectName("ImageDraw");
   ImageDraw->SetWidth(688);
   ImageDraw->SetHeight(401);
+  ImageDraw->SetPicture(&Document.Picture());
   ScrollBox1->SetContent(ImageDraw);
   // The wheel belongs to the window wherever the pointer is over the view.
   ScrollBox1->viewport()->installEventFilter(this);
@@ -80,6 +81,8 @@ TForm1::TForm1() {
 
 TForm1::~TForm1() {
   if (Form1 == this) Form1 = nullptr;
+  // The view outlives the document it shows (Qt deletes child widgets last).
+  ImageDraw->SetPicture(nullptr);
   // The tool buttons' widgets belong to the tool bar; their wrappers belong to the window.
   for (const TCommand& command : MainWindowCommands())
     if (command.button) delete (this->*command.button);
@@ -165,6 +168,7 @@ void TForm1::BuildToolBar() {
 void TForm1::WireHandlers() {
   SavePictureDialog1.OnTypeChange = [this] { SavePictureDialog1TypeChange(); };
   ImageDraw->OnMouseMove = [this](int x, int y) { ImageDrawMouseMove(x, y); };
+  Document.OnChange = [this](TPictureChange change) { PictureChanged(change); };
 }
 
 void TForm1::FormCreate() {
@@ -174,8 +178,6 @@ void TForm1::FormCreate() {
   ReadSettings();
   if (LanguageName == "English") LoadLanguage("english.ini");
   if (LanguageName == "Russian") LoadLanguage("russian.ini");
-  UndoBitmap->SetPixelFormat(TPixelFormat::pf24bit);
-  WorkBitmap->SetPixelFormat(TPixelFormat::pf24bit);
 }
 
 void TForm1::FormReady() {
@@ -194,7 +196,6 @@ void TForm1::FormDestroy() {
   // the settings are written, or while a box says they could not be.
   UnregisterHotKeys();
   WriteSettings();
-  ReleasePictureObjects();
 }
 
 void TForm1::EnableImageCommands() {

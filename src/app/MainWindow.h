@@ -2,15 +2,14 @@
 #include <QIcon>
 #include <QMainWindow>
 #include <functional>
-#include <initializer_list>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "app/CaptureGate.h"
 #include "app/CaptureKinds.h"
 #include "core/Graphics.h"
+#include "picture/PictureDocument.h"
 #include "transform/ResizeImage.h"
 #include "widgets/Actions.h"
 #include "widgets/Dialogs.h"
@@ -37,7 +36,7 @@ class TForm1 : public QMainWindow {
       *ToolButton9;
   TStatusBar* StatusBar1;
   TScrollBox* ScrollBox1;
-  TImage* ImageDraw;
+  TImage* ImageDraw;              // shows Document's picture
   std::vector<QIcon> ImageList1;  // 12 images; 0 belongs to no action
   TOpenPictureDialog OpenPictureDialog1;
   TSavePictureDialog SavePictureDialog1;
@@ -103,7 +102,14 @@ class TForm1 : public QMainWindow {
   // once, at start.
   bool SettingsFileTooLarge = false;
 
+  // The working picture, its undo snapshot and its file; the handlers change the picture only
+  // through it, and the view follows its changes.
+  TPictureDocument Document;
+  // The view after a change of the picture: sized to it when it was replaced, repainted.
+  void PictureChanged(TPictureChange change);
+
   // Working picture, undo and clipboard.
+  // Shows a picture as it is (no snapshot, the current file kept).
   void ShowPicture(const TBitmap& source);
   void AUndoExecute();
   void ACutExecute();
@@ -115,9 +121,6 @@ class TForm1 : public QMainWindow {
   void ASaveExecute();
   void ASaveAsExecute();
   void SavePictureDialog1TypeChange();
-  // Save's and Save As's writing: the picture to path in the type of its extension, and then, once
-  // it is written, into the undo snapshot.
-  void SaveAndTakeSnapshot(const std::string& path);
   void APrintExecute();
   void APrintSetupExecute();
 
@@ -129,7 +132,7 @@ class TForm1 : public QMainWindow {
   void MenuCaptureAllScreensClick();
   // From the menu: the window that was in front before the main window (which is in front now).
   void MenuCaptureActiveWindowChosen();
-  // The frame of every capture: the undo rule, the window off the screen, the grab (the window
+  // The frame of every capture: the snapshot rule, the window off the screen, the grab (the window
   // back, and the error on, when it fails). The grab runs once the window system has taken the
   // window off the screen (at once when it was not on it), from the event loop; the capture stays
   // Capturing meanwhile. Before the grab the back end fetches the screen (userPicks: the user picks
@@ -182,13 +185,6 @@ class TForm1 : public QMainWindow {
   void Pixelize1Click();
   void AddNoiseClick();
   void MenuResizeClick();
-  // The frames of the Image commands, each written once. A rule works in place on WorkBitmap,
-  // which starts as a copy of the working picture and is drawn back over it at the end.
-  void DrawOverCommand(const std::function<void(TBitmap& work)>& rule, bool takeSnapshot = true);
-  // A turn builds the new picture from the snapshot into WorkBitmap, which is then shown.
-  void TurnCommand(void (*turn)(const TBitmap& source, TBitmap& target));
-  // Flips and mirrors: rectangle copies of the view onto itself, given as (destination, source).
-  void CopyRectCommand(std::initializer_list<std::pair<TRect, TRect>> copies);
   void ResizePicture(int width, int height, bool smooth);
 
   // Language.
@@ -224,7 +220,6 @@ class TForm1 : public QMainWindow {
   void BuildCommands();
   void BuildToolBar();
   void WireHandlers();
-  void TakeUndoSnapshot();
 };
 
 // The four forms, set as the application creates them.

@@ -13,6 +13,10 @@ TPictureType PictureTypeOf(const std::string& ext) {
   return TPictureType::Unknown;
 }
 
+bool CanSavePictureType(TPictureType type) {
+  return type == TPictureType::Jpeg || type == TPictureType::Bmp || type == TPictureType::Png;
+}
+
 void LoadPictureFile(const std::string& path, TPictureType type, TJPEGImage& jpeg, TBitmap& out) {
   switch (type) {
     case TPictureType::Jpeg:

@@ -7,6 +7,8 @@
 // Picture file types, told by the lower-cased extension.
 enum class TPictureType { Jpeg, Bmp, Png, Icon, Unknown };
 TPictureType PictureTypeOf(const std::string& lowerExtension);
+// Whether Save writes this type (icons are read only).
+bool CanSavePictureType(TPictureType type);
 
 // Reads a picture file of a type Open knows into Out, as 24-bit rows. JPEG goes through the JPEG
 // object. Out is left as it was when reading fails.

@@ -14,6 +14,16 @@ TImage::TImage(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
+void TImage::SetPicture(const TBitmap* picture) {
+  picture_ = picture;
+  update();
+}
+
+const TBitmap& TImage::Picture() const {
+  static const TBitmap none;
+  return picture_ ? *picture_ : none;
+}
+
 void TImage::Changed() {
   update();
 }
@@ -34,14 +44,14 @@ void TImage::ApplySize() {
 }
 
 void TImage::paintEvent(QPaintEvent* event) {
-  if (picture_.Empty()) return;
+  const TBitmap& picture = Picture();
+  if (picture.Empty()) return;
   // The QImage wraps the bitmap's rows; only the exposed part is drawn, one picture pixel on one
   // device pixel.
   const qreal s = DeviceScale(this);
-  const QImage image(picture_.Bits(), picture_.Width(), picture_.Height(), picture_.Stride(),
+  const QImage image(picture.Bits(), picture.Width(), picture.Height(), picture.Stride(),
                      QImage::Format_BGR888);
-  const QRect device =
-      DeviceOf(event->rect(), s) & QRect(0, 0, picture_.Width(), picture_.Height());
+  const QRect device = DeviceOf(event->rect(), s) & QRect(0, 0, picture.Width(), picture.Height());
   if (device.isEmpty()) return;
   QPainter painter(this);
   DrawOneToOne(painter, image, device, device.topLeft(), s);

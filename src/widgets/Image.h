@@ -4,17 +4,18 @@
 
 #include "core/Graphics.h"
 
-// An image control: shows its own bitmap unscaled from its top-left corner, one picture pixel on
-// one device pixel whatever scale the toolkit gives the window. Its size and pointer positions are
-// in device pixels too; the control's size is set apart from the picture's. Drawing on the
-// picture goes through Picture() and then Changed().
+// An image control: shows a bitmap it does not own unscaled from its top-left corner, one picture
+// pixel on one device pixel whatever scale the toolkit gives the window. Its size and pointer
+// positions are in device pixels too; the control's size is set apart from the picture's. Whoever
+// draws on the picture calls Changed() after.
 class TImage : public QWidget {
   Q_OBJECT
  public:
   explicit TImage(QWidget* parent);
 
-  TBitmap& Picture() { return picture_; }
-  const TBitmap& Picture() const { return picture_; }
+  // The bitmap shown, which must outlive the control or be replaced first; none shows nothing.
+  void SetPicture(const TBitmap* picture);
+  const TBitmap& Picture() const;
   // Repaints after the picture was drawn on.
   void Changed();
 
@@ -32,6 +33,6 @@ class TImage : public QWidget {
 
  private:
   void ApplySize();
-  TBitmap picture_;
+  const TBitmap* picture_ = nullptr;
   int width_ = 0, height_ = 0;  // device pixels
 };

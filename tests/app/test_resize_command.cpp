@@ -6,7 +6,6 @@
 #include <string>
 
 #include "core/Canvas.h"
-#include "picture/PictureObjects.h"
 #include "pixels/Filters.h"
 #include "support/FormFixture.h"
 #include "support/TestSupport.h"
@@ -70,8 +69,8 @@ TEST_F(ResizeCommandTest, TwoHundredPercentDoublesEveryPixelAndUndoRestores) {
   ShowWithCommands(original);
   form->ResizePicture(10, 6, false);
   EXPECT_TRUE(Shows(Doubled(original)));
-  EXPECT_TRUE(SamePixels(original, *UndoBitmap));
-  EXPECT_EQ(UndoBitmap->PixelFormat(), TPixelFormat::pf24bit);
+  EXPECT_TRUE(SamePixels(original, form->Document.Snapshot()));
+  EXPECT_EQ(form->Document.Snapshot().PixelFormat(), TPixelFormat::pf24bit);
 
   form->AUndoExecute();
   EXPECT_TRUE(Shows(original));
@@ -96,7 +95,8 @@ TEST_F(ResizeCommandTest, SmoothBlursTheResizedPictureAndOneUndoTakesBackBoth) {
   Blur(expected);
   ASSERT_FALSE(SamePixels(Doubled(original), expected)) << "the blur must show in this picture";
   EXPECT_TRUE(Shows(expected));
-  EXPECT_TRUE(SamePixels(original, *UndoBitmap)) << "the smoothing step takes no snapshot";
+  EXPECT_TRUE(SamePixels(original, form->Document.Snapshot()))
+      << "the smoothing step takes no snapshot";
 
   form->AUndoExecute();
   EXPECT_TRUE(Shows(original));
@@ -131,7 +131,7 @@ TEST_F(ResizeCommandTest, ImpossibleSizesChangeNothing) {
   ShowWithCommands(PatternBitmap(5, 4, 9));
   form->ResizePicture(3, 2, false);  // leaves a snapshot that differs from the picture
   form->ShowPicture(original);
-  const TBitmap snapshot = *UndoBitmap;
+  const TBitmap snapshot = form->Document.Snapshot();
   ASSERT_FALSE(SamePixels(original, snapshot));
   for (const auto& c : cases) {
     boxes.clear();
@@ -140,7 +140,7 @@ TEST_F(ResizeCommandTest, ImpossibleSizesChangeNothing) {
     EXPECT_EQ(boxes[0].kind, TMessageKind::Error);
     EXPECT_EQ(boxes[0].text, c.message);
     EXPECT_TRUE(Shows(original)) << c.width << " x " << c.height;
-    EXPECT_TRUE(SamePixels(snapshot, *UndoBitmap)) << c.width << " x " << c.height;
+    EXPECT_TRUE(SamePixels(snapshot, form->Document.Snapshot())) << c.width << " x " << c.height;
   }
 }
 
@@ -148,7 +148,7 @@ TEST_F(ResizeCommandTest, APictureWithNoPixelsResizesToBlack) {
   ShowWithCommands(PatternBitmap(3, 2, 4));
   form->AUndoExecute();  // nothing stored yet: the picture becomes 0 x 0
   ASSERT_EQ(Picture().Width(), 0);
-  WorkBitmap->Assign(PatternBitmap(3, 2, 8));  // left over from some earlier command
+  form->Document.Scratch().Assign(PatternBitmap(3, 2, 8));  // left over from some earlier command
   UseDialog("3", "2", true, false, true);
   EXPECT_TRUE(boxes.empty());
   EXPECT_TRUE(Shows(TBitmap(3, 2)));
@@ -171,14 +171,14 @@ TEST_F(ResizeCommandTest, TheMenuCommandAppliesWhatTheDialogHandsBack) {
   TBitmap expected = Doubled(original);
   Blur(expected);
   EXPECT_TRUE(Shows(expected));
-  EXPECT_TRUE(SamePixels(original, *UndoBitmap));
+  EXPECT_TRUE(SamePixels(original, form->Document.Snapshot()));
 }
 
 TEST_F(ResizeCommandTest, CancelOrABadSizeChangesNothing) {
   const TBitmap original = PatternBitmap(6, 4, 3);
   ShowWithCommands(original);
   form->ResizePicture(6, 4, false);
-  const TBitmap snapshot = *UndoBitmap;
+  const TBitmap snapshot = form->Document.Snapshot();
   form->ShowPicture(original);
 
   UseDialog("60", "40", false, true, false);
@@ -192,7 +192,7 @@ TEST_F(ResizeCommandTest, CancelOrABadSizeChangesNothing) {
   EXPECT_TRUE(boxes.empty());
 
   EXPECT_TRUE(Shows(original));
-  EXPECT_TRUE(SamePixels(snapshot, *UndoBitmap));
+  EXPECT_TRUE(SamePixels(snapshot, form->Document.Snapshot()));
 }
 
 TEST_F(ResizeCommandTest, EveryOpeningStartsFromTheDesignedValues) {

@@ -10,6 +10,7 @@
 
 #include "app/Forms.h"
 #include "capture/Region.h"
+#include "codecs/BmpCodec.h"
 #include "core/Canvas.h"
 #include "support/FormFixture.h"
 #include "support/TestSupport.h"
@@ -47,12 +48,14 @@ void RunEventsFor(int ms) {
 TEST_F(FormTest, FullScreenCaptureShowsTheScreenAndLeavesTheStatusBar) {
   form->show();
   form->StatusBar1->SetPanelText(1, " old.jpg 3 x 3");
-  form->OpenPictureDialog1.FileName = "/tmp/old.jpg";
+  testing_support::TempDir dir;
+  SaveBmpToFile(PatternBitmap(3, 3), dir.File("old.bmp"));
+  form->Document.Open(dir.File("old.bmp"));
   form->MenuCaptureFullScreen->Click();
   EXPECT_TRUE(SamePixels(FakeScreen().Screen, Picture()));
   EXPECT_EQ(form->ScrollBox1->HorzScrollBar().Range(), 64);
   EXPECT_EQ(form->ScrollBox1->VertScrollBar().Range(), 48);
-  EXPECT_TRUE(form->OpenPictureDialog1.FileName.empty());
+  EXPECT_TRUE(form->Document.Path().empty());
   EXPECT_TRUE(form->isVisible());
   EXPECT_TRUE(form->Save->Enabled());
   EXPECT_TRUE(form->Image->Enabled());

@@ -54,10 +54,11 @@ TEST_F(FilesTest, OpenShowsThePictureWithNameAndSizeAndEnablesCommands) {
   Answer(bmp);
   form->Open->Click();
   EXPECT_TRUE(SamePixels(picture, Picture()));
-  EXPECT_TRUE(SamePixels(picture, *UndoBitmap)) << "Undo right after Open changes nothing";
+  EXPECT_TRUE(SamePixels(picture, form->Document.Snapshot()))
+      << "Undo right after Open changes nothing";
   EXPECT_EQ(form->StatusBar1->PanelText(1), " A.Bmp 100 x 70");
-  EXPECT_EQ(form->OpenPictureDialog1.FileName, bmp);
-  EXPECT_EQ(FileExtension, ".bmp");
+  EXPECT_EQ(form->Document.Path(), bmp);
+  EXPECT_EQ(form->Document.Extension(), ".bmp");
   EXPECT_TRUE(form->Save->Enabled());
   EXPECT_TRUE(form->Image->Enabled());
 
@@ -100,15 +101,14 @@ TEST_F(FilesTest, AFailedOpenChangesNothing) {
     ASSERT_EQ(boxes.size(), 1u) << c.name;
     EXPECT_EQ(boxes[0].text.rfind(c.message, 0), 0u) << boxes[0].text;
     EXPECT_TRUE(SamePixels(picture, Picture())) << c.name;
-    EXPECT_TRUE(SamePixels(picture, *UndoBitmap)) << c.name;
+    EXPECT_TRUE(SamePixels(picture, form->Document.Snapshot())) << c.name;
     EXPECT_EQ(form->StatusBar1->PanelText(1), panel);
-    EXPECT_EQ(form->OpenPictureDialog1.FileName, good)
-        << "Save must not target the unreadable file";
+    EXPECT_EQ(form->Document.Path(), good) << "Save must not target the unreadable file";
   }
   // Cancel changes nothing either.
   Answer("");
   form->Open->Click();
-  EXPECT_EQ(form->OpenPictureDialog1.FileName, good);
+  EXPECT_EQ(form->Document.Path(), good);
 }
 
 TEST_F(FilesTest, SaveWritesBackToTheOpenedFileAndReplacesTheSnapshot) {
@@ -128,8 +128,8 @@ TEST_F(FilesTest, SaveWritesBackToTheOpenedFileAndReplacesTheSnapshot) {
 }
 
 TEST_F(FilesTest, SaveAfterACaptureAsksForANameInstead) {
-  ShowWithCommands(PatternBitmap(8, 8));
-  form->OpenPictureDialog1.FileName.clear();
+  form->Document.TakeCapture(PatternBitmap(8, 8));
+  form->EnableImageCommands();
   Answer(dir.File("shot.bmp"), 2);
   form->Save->Click();
   ASSERT_EQ(offered.size(), 1u);
@@ -138,8 +138,7 @@ TEST_F(FilesTest, SaveAfterACaptureAsksForANameInstead) {
   TBitmap back;
   LoadBmpFromFile(dir.File("shot.bmp"), back);
   EXPECT_TRUE(SamePixels(Picture(), back));
-  EXPECT_TRUE(form->OpenPictureDialog1.FileName.empty())
-      << "Save As never changes the current path";
+  EXPECT_TRUE(form->Document.Path().empty()) << "Save As never changes the current path";
 }
 
 TEST_F(FilesTest, SaveAsOffersTheCurrentNameAndWritesByExtension) {
@@ -156,7 +155,7 @@ TEST_F(FilesTest, SaveAsOffersTheCurrentNameAndWritesByExtension) {
   LoadJpegFromFile(jpg, decoded);
   EXPECT_EQ(decoded.Width(), 40);
   EXPECT_EQ(decoded.Height(), 30);
-  EXPECT_EQ(form->OpenPictureDialog1.FileName, bmp);
+  EXPECT_EQ(form->Document.Path(), bmp);
 
   // No extension: the chosen type's is added. Another extension: an error box, nothing written.
   Answer(dir.File("plain"), 2);

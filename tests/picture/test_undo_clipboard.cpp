@@ -75,7 +75,7 @@ TEST_F(UndoTest, SaveReplacesTheSnapshot) {
 TEST_F(UndoTest, ACaptureAfterOpenKeepsTheOpenedPictureForUndo) {
   TBitmap opened = OpenFile("c.bmp", 5);
   form->MenuCaptureFullScreen->Click();
-  EXPECT_TRUE(form->OpenPictureDialog1.FileName.empty());
+  EXPECT_TRUE(form->Document.Path().empty());
   form->Undo->Click();
   EXPECT_TRUE(SamePixels(opened, Picture()));
 }

@@ -78,13 +78,8 @@ void TForm1::GrabScreenRect(TBitmap& target, const TRect& screenRect, const TRec
   ScreenPlatform().GrabScreenRect(target, screenRect, targetRect);
 }
 
-// The undo-snapshot rule of the captures: only a picture that came from a file is kept for Undo.
-static void CaptureSnapshot(TForm1& form) {
-  if (!form.OpenPictureDialog1.FileName.empty()) UndoBitmap->Assign(form.ImageDraw->Picture());
-}
-
 void TForm1::HideAndGrab(std::function<void()> grab, bool userPicks) {
-  CaptureSnapshot(*this);
+  Document.CaptureStarts();
   IScreenPlatform& platform = ScreenPlatform();
   auto* pause = new THidingPause(
       this, [this, grab, userPicks] { RunGuarded([&] { GrabHidden(grab, userPicks); }); });
@@ -126,10 +121,10 @@ void TForm1::GrabHidden(const std::function<void()>& grab, bool userPicks) {
 }
 
 void TForm1::CaptureScreenRect(const TRect& r) {
-  WorkBitmap->SetWidth(r.Right - r.Left);
-  WorkBitmap->SetHeight(r.Bottom - r.Top);
+  Document.Scratch().SetWidth(r.Right - r.Left);
+  Document.Scratch().SetHeight(r.Bottom - r.Top);
   HideAndGrab([this, r] {
-    GrabScreenRect(*WorkBitmap, r, Rect(0, 0, r.Right - r.Left, r.Bottom - r.Top));
+    GrabScreenRect(Document.Scratch(), r, Rect(0, 0, r.Right - r.Left, r.Bottom - r.Top));
     ShowCaptureResult();
   });
 }
@@ -156,7 +151,7 @@ void TForm1::CaptureActiveWindow(bool chosenInOwnWindow) {
   if (platform.UserPicksWindow()) {
     HideAndGrab(
         [this] {
-          ScreenPlatform().GrabWindowTheUserPicks(*WorkBitmap);
+          ScreenPlatform().GrabWindowTheUserPicks(Document.Scratch());
           ShowCaptureResult();
         },
         true);
@@ -208,8 +203,7 @@ void TForm1::RegionCancelled() {
 
 void TForm1::ShowCaptureResult() {
   EndCapture();
-  ShowPicture(*WorkBitmap);
-  OpenPictureDialog1.FileName.clear();
+  Document.TakeCapture(Document.Scratch());
   if (Gate.State() == TCaptureGate::TState::Closing) return;
   setVisible(true);
   BringWindowToFront(this);
@@ -244,9 +238,10 @@ void TForm1::MenuCaptureRegionClick() {
 }
 
 void TForm1::ShowCapturedRegion(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  WorkBitmap->SetWidth(right - left);
-  WorkBitmap->SetHeight(bottom - top);
-  CopyRect(*WorkBitmap, Rect(0, 0, WorkBitmap->Width(), WorkBitmap->Height()), *ScreenBitmap,
+  TBitmap& region = Document.Scratch();
+  region.SetWidth(right - left);
+  region.SetHeight(bottom - top);
+  CopyRect(region, Rect(0, 0, region.Width(), region.Height()), *ScreenBitmap,
            Rect(left, top, right, bottom));
   ShowCaptureResult();
 }

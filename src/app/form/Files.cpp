@@ -6,7 +6,6 @@
 #include "core/SysUtils.h"
 #include "files/FileWrite.h"
 #include "picture/PictureFiles.h"
-#include "picture/PictureObjects.h"
 #include "widgets/Application.h"
 
 namespace {
@@ -23,61 +22,34 @@ const char* SaveTypeExtension(int filterIndex) {
   }
 }
 
-bool CanBeSaved(TPictureType type) {
-  return type == TPictureType::Jpeg || type == TPictureType::Bmp || type == TPictureType::Png;
-}
-
 }  // namespace
 
 void TForm1::AOpenExecute() {
-  const std::string previousPath = OpenPictureDialog1.FileName;
+  // The dialog starts at the current file.
+  OpenPictureDialog1.FileName = Document.Path();
   if (!OpenPictureDialog1.Execute(this)) return;
-  try {
-    FileExtension = AnsiLowerCase(ExtractFileExt(OpenPictureDialog1.FileName));
-    TPictureType type = PictureTypeOf(FileExtension);
-    // The file is read into a bitmap of its own first, so that a failure changes nothing at all:
-    // neither the snapshot, nor the view, nor the current file path.
-    TBitmap loaded;
-    LoadPictureFile(OpenPictureDialog1.FileName, type, *JpegImage, loaded);
-    UndoBitmap->Swap(loaded);
-  } catch (...) {
-    OpenPictureDialog1.FileName = previousPath;
-    throw;
-  }
-  UndoBitmap->SetPixelFormat(TPixelFormat::pf24bit);
-  ShowPicture(*UndoBitmap);
-  PictureFileName = ExtractFileName(OpenPictureDialog1.FileName);
-  StatusBar1->SetPanelText(1, " " + PictureFileName + " " + IntToStr(ImageDraw->Width()) + " x " +
-                                  IntToStr(ImageDraw->Height()));
+  Document.Open(OpenPictureDialog1.FileName);
+  const TBitmap& picture = Document.Picture();
+  StatusBar1->SetPanelText(1, " " + ExtractFileName(Document.Path()) + " " +
+                                  IntToStr(picture.Width()) + " x " + IntToStr(picture.Height()));
   EnableImageCommands();
 }
 
 void TForm1::ASaveExecute() {
-  FileExtension = AnsiLowerCase(ExtractFileExt(OpenPictureDialog1.FileName));
-  TPictureType type = PictureTypeOf(FileExtension);
   // With no file to write back to (after a capture, or a picture opened from an icon), Save asks
   // for a name instead of silently writing nothing.
-  if (!CanBeSaved(type)) {
+  if (!CanSavePictureType(Document.Type())) {
     ASaveAsExecute();
     return;
   }
-  SaveAndTakeSnapshot(OpenPictureDialog1.FileName);
-}
-
-void TForm1::SaveAndTakeSnapshot(const std::string& path) {
-  // The picture is written first and becomes the undo snapshot only once it is saved: a save that
-  // fails leaves the snapshot Undo had.
-  const TBitmap& picture = ImageDraw->Picture();
-  SavePictureFile(path, PictureTypeOf(AnsiLowerCase(ExtractFileExt(path))), *JpegImage, picture);
-  UndoBitmap->Assign(picture);
+  Document.Save();
 }
 
 void TForm1::ASaveAsExecute() {
-  const std::string& currentPath = OpenPictureDialog1.FileName;
+  const std::string& currentPath = Document.Path();
   if (!currentPath.empty()) {
     SavePictureDialog1.FileName = currentPath;
-    FileExtension = AnsiLowerCase(ExtractFileExt(currentPath));
-    TPictureType type = PictureTypeOf(FileExtension);
+    TPictureType type = Document.Type();
     if (type == TPictureType::Jpeg)
       SavePictureDialog1.FilterIndex = 1;
     else if (type == TPictureType::Bmp)
@@ -87,22 +59,21 @@ void TForm1::ASaveAsExecute() {
   } else {
     SavePictureDialog1.FileName = "screenshot.jpg";
     SavePictureDialog1.FilterIndex = 1;
-    FileExtension = ".jpg";
   }
   if (!SavePictureDialog1.Execute(this)) return;
   std::string name = SavePictureDialog1.FileName;
-  FileExtension = AnsiLowerCase(ExtractFileExt(name));
+  std::string extension = AnsiLowerCase(ExtractFileExt(name));
   // A name typed without an extension takes the one of the chosen type.
-  if (FileExtension.empty()) {
-    FileExtension = SaveTypeExtension(SavePictureDialog1.FilterIndex);
-    name += FileExtension;
+  if (extension.empty()) {
+    extension = SaveTypeExtension(SavePictureDialog1.FilterIndex);
+    name += extension;
   }
   // Asked here rather than by the dialog, since only now is the name complete. The current file is
   // replaced without a question, as Save does.
-  if (CanBeSaved(PictureTypeOf(FileExtension)) && SaveWouldReplace(name) &&
+  if (CanSavePictureType(PictureTypeOf(extension)) && SaveWouldReplace(name) &&
       !SameFile(name, currentPath) && !AskYesNo(MessageText(Msg::ReplaceFileQuestion, {name})))
     return;
-  SaveAndTakeSnapshot(name);
+  Document.SaveAs(name);
 }
 
 void TForm1::SavePictureDialog1TypeChange() {

@@ -9,44 +9,40 @@
 #include "widgets/Clipboard.h"
 
 void TForm1::ShowPicture(const TBitmap& source) {
-  ScrollBox1->HorzScrollBar().SetRange(source.Width());
-  ScrollBox1->HorzScrollBar().SetIncrement(10);
-  ScrollBox1->VertScrollBar().SetRange(source.Height());
-  ScrollBox1->VertScrollBar().SetIncrement(10);
-  ImageDraw->SetWidth(source.Width());
-  ImageDraw->SetHeight(source.Height());
-  // The view keeps its own copy: later changes to Source do not show.
-  ImageDraw->Picture().Assign(source);
-  ImageDraw->Changed();
+  Document.SetPicture(source);
 }
 
-void TForm1::TakeUndoSnapshot() {
-  UndoBitmap->Assign(ImageDraw->Picture());
+void TForm1::PictureChanged(TPictureChange change) {
+  if (change == TPictureChange::Replaced) {
+    const TBitmap& picture = Document.Picture();
+    ScrollBox1->HorzScrollBar().SetRange(picture.Width());
+    ScrollBox1->HorzScrollBar().SetIncrement(10);
+    ScrollBox1->VertScrollBar().SetRange(picture.Height());
+    ScrollBox1->VertScrollBar().SetIncrement(10);
+    ImageDraw->SetWidth(picture.Width());
+    ImageDraw->SetHeight(picture.Height());
+  }
+  ImageDraw->Changed();
 }
 
 void TForm1::AUndoExecute() {
-  ImageDraw->SetWidth(UndoBitmap->Width());
-  ImageDraw->SetHeight(UndoBitmap->Height());
-  ImageDraw->Picture().Assign(*UndoBitmap);
-  ImageDraw->Changed();
-  ScrollBox1->HorzScrollBar().SetRange(UndoBitmap->Width());
-  ScrollBox1->VertScrollBar().SetRange(UndoBitmap->Height());
+  Document.Undo();
 }
 
 namespace {
 
-// Copy and Cut share every step but the white fill.
+// Copy and Cut share every step but the white fill; neither takes a snapshot.
 void CopyToClipboard(TForm1& form, bool cut) {
-  TBitmap temporary;
-  TBitmap& picture = form.ImageDraw->Picture();
-  DrawFocusRect(picture, ClipboardRect);
-  temporary.SetWidth(ClipboardRect.Right - ClipboardRect.Left);
-  temporary.SetHeight(ClipboardRect.Bottom - ClipboardRect.Top);
-  CopyRect(temporary, Rect(0, 0, temporary.Width(), temporary.Height()), picture, ClipboardRect);
-  DrawFocusRect(picture, ClipboardRect);
-  ClipboardSetBitmap(temporary);
-  if (cut) FillRect(picture, ClipboardRect, clWhite);
-  form.ImageDraw->Changed();
+  form.Document.Edit([cut](TBitmap& picture) {
+    TBitmap temporary;
+    DrawFocusRect(picture, ClipboardRect);
+    temporary.SetWidth(ClipboardRect.Right - ClipboardRect.Left);
+    temporary.SetHeight(ClipboardRect.Bottom - ClipboardRect.Top);
+    CopyRect(temporary, Rect(0, 0, temporary.Width(), temporary.Height()), picture, ClipboardRect);
+    DrawFocusRect(picture, ClipboardRect);
+    ClipboardSetBitmap(temporary);
+    if (cut) FillRect(picture, ClipboardRect, clWhite);
+  });
   form.Paste->SetEnabled(true);
 }
 
@@ -68,7 +64,6 @@ void TForm1::APasteExecute() {
     MessageBox(MessageText(Msg::InvalidGraphicFormat), ProgramTitle);
     return;
   }
-  TRect area = Rect(0, 0, temporary.Width(), temporary.Height());
-  CopyRect(ImageDraw->Picture(), area, temporary, area);
-  ImageDraw->Changed();
+  const TRect area = Rect(0, 0, temporary.Width(), temporary.Height());
+  Document.Edit([&](TBitmap& picture) { CopyRect(picture, area, temporary, area); });
 }

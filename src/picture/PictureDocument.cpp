@@ -1,0 +1,123 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "picture/PictureDocument.h"
+
+#include "core/Canvas.h"
+#include "core/Exceptions.h"
+#include "core/NumberText.h"
+#include "core/SysUtils.h"
+#include "pixels/Filters.h"
+
+TPictureDocument::TPictureDocument() {
+  snapshot_.SetPixelFormat(TPixelFormat::pf24bit);
+  scratch_.SetPixelFormat(TPixelFormat::pf24bit);
+}
+
+void TPictureDocument::Changed(TPictureChange change) {
+  if (OnChange) OnChange(change);
+}
+
+void TPictureDocument::Open(const std::string& path) {
+  const std::string extension = AnsiLowerCase(ExtractFileExt(path));
+  // The file is read into a bitmap of its own first, so that a failure changes nothing at all:
+  // neither the snapshot, nor the picture, nor the current file path.
+  TBitmap loaded;
+  LoadPictureFile(path, PictureTypeOf(extension), jpeg_, loaded);
+  snapshot_.Swap(loaded);
+  snapshot_.SetPixelFormat(TPixelFormat::pf24bit);
+  picture_.Assign(snapshot_);
+  path_ = path;
+  extension_ = extension;
+  Changed(TPictureChange::Replaced);
+}
+
+void TPictureDocument::Save() {
+  SaveAs(path_);
+}
+
+void TPictureDocument::SaveAs(const std::string& path) {
+  // The picture becomes the snapshot only once it is written: a save that fails leaves the
+  // snapshot Undo had.
+  SavePictureFile(path, PictureTypeOf(AnsiLowerCase(ExtractFileExt(path))), jpeg_, picture_);
+  snapshot_.Assign(picture_);
+}
+
+void TPictureDocument::CaptureStarts() {
+  // Only a picture that came from a file is kept for Undo.
+  if (!path_.empty()) snapshot_.Assign(picture_);
+}
+
+void TPictureDocument::TakeCapture(const TBitmap& captured) {
+  picture_.Assign(captured);
+  path_.clear();
+  extension_.clear();
+  Changed(TPictureChange::Replaced);
+}
+
+void TPictureDocument::SetPicture(const TBitmap& picture) {
+  picture_.Assign(picture);
+  Changed(TPictureChange::Replaced);
+}
+
+void TPictureDocument::Apply(const std::function<void(TBitmap& work)>& rule, bool takeSnapshot) {
+  if (takeSnapshot) snapshot_.Assign(picture_);
+  scratch_.Assign(picture_);
+  scratch_.SetPixelFormat(TPixelFormat::pf24bit);
+  rule(scratch_);
+  // The picture changes only here, in one drawing step.
+  Draw(picture_, 0, 0, scratch_);
+  Changed(TPictureChange::Pixels);
+}
+
+void TPictureDocument::Turn(void (*turn)(const TBitmap& source, TBitmap& target)) {
+  snapshot_.Assign(picture_);
+  scratch_.SetPixelFormat(TPixelFormat::pf24bit);
+  turn(snapshot_, scratch_);
+  picture_.Assign(scratch_);
+  Changed(TPictureChange::Replaced);
+}
+
+void TPictureDocument::CopyRects(std::initializer_list<std::pair<TRect, TRect>> copies) {
+  snapshot_.Assign(picture_);
+  TCanvasScratch scratch;  // the row buffers, shared by the command's copies
+  for (const auto& [dest, source] : copies) CopyRect(picture_, dest, picture_, source, scratch);
+  Changed(TPictureChange::Pixels);
+}
+
+void TPictureDocument::Resize(int width, int height, bool smooth) {
+  // Sizes typed in the dialog come unchecked; a size no picture can have changes nothing, not even
+  // the snapshot.
+  const std::string size = IntToStr(width) + " x " + IntToStr(height);
+  if (width <= 0 || height <= 0)
+    throw Exception("Cannot resize the picture to " + size +
+                    " pixels: the width and the height must be at least 1 pixel");
+  if (!PictureSizeAllowed(width, height))
+    throw EOutOfResources("Cannot resize the picture to " + size +
+                          " pixels: at most 65535 pixels a side and 268435456 pixels in all");
+
+  // The new picture's memory is found before the snapshot is taken, so that a failure leaves the
+  // previous snapshot for Undo.
+  scratch_.SetPixelFormat(TPixelFormat::pf24bit);
+  scratch_.SetSize(width, height);
+  snapshot_.Assign(picture_);
+  snapshot_.SetPixelFormat(TPixelFormat::pf24bit);
+  // The snapshot is also the source of the stretch.
+  StretchDraw(scratch_, Rect(0, 0, width, height), snapshot_);
+  // A picture with no pixels stretches to nothing; what a previous command left in the scratch
+  // bitmap must not show through.
+  if (snapshot_.Empty()) FillRect(scratch_, Rect(0, 0, width, height), clBlack);
+  picture_.Assign(scratch_);
+  Changed(TPictureChange::Replaced);
+
+  // The smoothing step is Blur's own frame without its snapshot: the one above covers it.
+  if (smooth) Apply(Blur, /*takeSnapshot=*/false);
+}
+
+void TPictureDocument::Edit(const std::function<void(TBitmap& picture)>& change) {
+  change(picture_);
+  Changed(TPictureChange::Pixels);
+}
+
+void TPictureDocument::Undo() {
+  picture_.Assign(snapshot_);
+  Changed(TPictureChange::Replaced);
+}
