@@ -188,7 +188,7 @@ w("")
 w("Each command runs through the main window's own handler (`TForm1::InvertColorClick`, "
   "`Rotate90CW1Click`, `ResizePicture(7680, 4320, false)`, ...) on a 3840 x 2160 picture shown in the "
   "view, with the original picture put back, untimed, before every run: the figure includes the "
-  "command's frame (undo snapshot, `WorkBitmap`, drawing back into the view). Beside it, the pixel "
+  "command's frame (undo snapshot, the document's scratch bitmap, drawing back into the view). Beside it, the pixel "
   "operation alone on a bare bitmap, and the frame as the difference of the two. "
   f"memcpy of the picture: **{ms(memcpy)} ms** here. It repeats over the same two buffers, which "
   "the processor's cache partly holds; the same copy over eight pictures in turn, as a command that "
@@ -215,7 +215,7 @@ for label, key, kind in rows:
         if prev is None or ro > prev[0]:
             worst[kind] = (ro, label)
 w("")
-frames = [("Drawn-over commands (snapshot, `WorkBitmap` copy, draw back)", "frame/DrawOver"),
+frames = [("Drawn-over commands (snapshot, scratch copy, draw back)", "frame/DrawOver"),
           ("Quarter turns (snapshot, new picture shown)", "frame/Turn"),
           ("Flips and mirrors (snapshot)", "frame/CopyRect")]
 w("The frame column above is a difference of two noisy medians; the frames measured alone, with "
