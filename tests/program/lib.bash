@@ -121,7 +121,7 @@ watch_main() {
 }
 wait_main_hidden() {
   poll grep -q 'not found' "$work/wm_state.log" ||
-    fail "the main window was not hidden: $(tr '\n' ' ' <"$work/wm_state.log")"
+    fail "the main window was not hidden: $(tr '\n' ' ' <"$work/wm_state.log") (keyboard focus: $(_focus_name))"
 }
 # Waits until the watched main window has been hidden and shown again, and has the keyboard.
 wait_main_back() {
@@ -299,6 +299,12 @@ hide_main() {
   # It then gives the keyboard to another window (its own, when there is no other); until it has,
   # the focus is nowhere, and the server drops key presses, hot keys included.
   poll _focus_elsewhere || fail "no window took the keyboard from the minimised main window"
+}
+# The window that has the keyboard, for a message: its id and name, or what the server says.
+_focus_name() {
+  local focus
+  focus=$(xdotool getwindowfocus 2>&1) || { echo "$focus"; return; }
+  echo "$focus $(xdotool getwindowname "$focus" 2>/dev/null)"
 }
 _focus_elsewhere() {
   local focus
