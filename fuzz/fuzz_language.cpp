@@ -31,18 +31,23 @@ class RecordingTarget : public ILanguageTarget {
   std::map<std::string, std::string> texts;
 };
 
+// Keys as a window reads them (the window's own list lives with the window, above this library):
+// a form's caption, a dialog's filter, a menu's caption, an action's caption and hint.
+const std::vector<std::string> kKeys{"Form Caption", "OpenPictureDialog1->Filter", "File1->Caption",
+                                     "AOpen->Caption", "AOpen->Hint"};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string path = fuzz::ScratchPath("language.ini");
   fuzz::WriteScratch(path, data, size);
   RecordingTarget target;
-  ApplyLanguageFile(path, target);
-  FUZZ_CHECK(target.set == LanguageKeys());
-  FUZZ_CHECK(target.asked == LanguageKeys());
+  ApplyLanguageFile(path, kKeys, target);
+  FUZZ_CHECK(target.set == kKeys);
+  FUZZ_CHECK(target.asked == kKeys);
 
   const TIniFile ini(path);
-  for (const std::string& key : LanguageKeys()) {
+  for (const std::string& key : kKeys) {
     const std::string expected = ini.ReadString("Interface", key, "<" + key + ">");
     FUZZ_CHECK(target.texts[key] == expected);
   }
