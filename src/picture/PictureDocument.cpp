@@ -16,17 +16,19 @@ void TPictureDocument::Changed(TPictureChange change) {
   if (OnChange) OnChange(change);
 }
 
+std::string TPictureDocument::Extension() const {
+  return AnsiLowerCase(ExtractFileExt(path_));
+}
+
 void TPictureDocument::Open(const std::string& path) {
-  const std::string extension = AnsiLowerCase(ExtractFileExt(path));
   // The file is read into a bitmap of its own first, so that a failure changes nothing at all:
   // neither the snapshot, nor the picture, nor the current file path.
   TBitmap loaded;
-  LoadPictureFile(path, PictureTypeOf(extension), jpeg_, loaded);
+  LoadPictureFile(path, PictureTypeOfFile(path), jpeg_, loaded);
   snapshot_.Swap(loaded);
   snapshot_.SetPixelFormat(TPixelFormat::pf24bit);
   picture_.Assign(snapshot_);
   path_ = path;
-  extension_ = extension;
   Changed(TPictureChange::Replaced);
 }
 
@@ -37,7 +39,7 @@ void TPictureDocument::Save() {
 void TPictureDocument::SaveAs(const std::string& path) {
   // The picture becomes the snapshot only once it is written: a save that fails leaves the
   // snapshot Undo had.
-  SavePictureFile(path, PictureTypeOf(AnsiLowerCase(ExtractFileExt(path))), jpeg_, picture_);
+  SavePictureFile(path, PictureTypeOfFile(path), jpeg_, picture_);
   snapshot_.Assign(picture_);
 }
 
@@ -49,7 +51,6 @@ void TPictureDocument::CaptureStarts() {
 void TPictureDocument::TakeCapture(const TBitmap& captured) {
   picture_.Assign(captured);
   path_.clear();
-  extension_.clear();
   Changed(TPictureChange::Replaced);
 }
 

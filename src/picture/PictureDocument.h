@@ -39,8 +39,8 @@ class TPictureDocument {
 
   // The file the picture came from (empty after a capture), and its lower-cased extension.
   const std::string& Path() const { return path_; }
-  const std::string& Extension() const { return extension_; }
-  TPictureType Type() const { return PictureTypeOf(extension_); }
+  std::string Extension() const;
+  TPictureType Type() const { return PictureTypeOfFile(path_); }
 
   // Told after every change of the picture.
   std::function<void(TPictureChange)> OnChange;
@@ -85,5 +85,4 @@ class TPictureDocument {
   TBitmap scratch_;
   TJPEGImage jpeg_;
   std::string path_;
-  std::string extension_;
 };

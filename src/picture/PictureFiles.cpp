@@ -4,6 +4,7 @@
 #include "codecs/IcoCodec.h"
 #include "codecs/PngCodec.h"
 #include "core/Exceptions.h"
+#include "core/SysUtils.h"
 
 TPictureType PictureTypeOf(const std::string& ext) {
   if (ext == ".jpg" || ext == ".jpeg") return TPictureType::Jpeg;
@@ -11,6 +12,10 @@ TPictureType PictureTypeOf(const std::string& ext) {
   if (ext == ".png") return TPictureType::Png;
   if (ext == ".ico") return TPictureType::Icon;
   return TPictureType::Unknown;
+}
+
+TPictureType PictureTypeOfFile(const std::string& path) {
+  return PictureTypeOf(AnsiLowerCase(ExtractFileExt(path)));
 }
 
 bool CanSavePictureType(TPictureType type) {

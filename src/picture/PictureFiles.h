@@ -7,6 +7,8 @@
 // Picture file types, told by the lower-cased extension.
 enum class TPictureType { Jpeg, Bmp, Png, Icon, Unknown };
 TPictureType PictureTypeOf(const std::string& lowerExtension);
+// The type of a file by its name's extension, in any letter case.
+TPictureType PictureTypeOfFile(const std::string& path);
 // Whether Save writes this type (icons are read only).
 bool CanSavePictureType(TPictureType type);
 
