@@ -155,16 +155,29 @@ std::vector<uint8_t> X11HotKeys::Keycodes(int id) const {
 }
 
 void X11HotKeys::Regrab() {
-  for (const Entry& entry : entries_) Ungrab(entry);
   LoadKeyboard();
   for (Entry& entry : entries_) {
-    entry.keycodes = KeycodesOf(entry.keysym);
-    entry.modifiers = ModifierBits(entry.keys);
-    entry.variants = Variants(entry.modifiers);
-    // The id stays registered; if the new key is taken or missing it simply stays silent until
-    // the next layout change gives it a free key again.
-    if (entry.keycodes.empty() || Grab(entry.keycodes, entry.variants) != Outcome::Grabbed)
-      entry.keycodes.clear();
+    std::vector<uint8_t> keycodes = KeycodesOf(entry.keysym);
+    const uint16_t modifiers = ModifierBits(entry.keys);
+    std::vector<uint16_t> variants = Variants(modifiers);
+    // Most keymap events move none of our keys (the first fake key of a test tool makes the
+    // server announce the tool's keyboard): the grabs stay as they are. Given up and taken again,
+    // they would leave a moment in which a press goes to the focused window instead.
+    if (keycodes == entry.keycodes && variants == entry.variants) continue;
+    // The new keys first, then the old ones that are not among them given back, so that the
+    // combination is never without a grab. If the new key is taken or missing, the id stays
+    // registered but silent until the next layout change gives it a free key again.
+    const bool grabbed = !keycodes.empty() && Grab(keycodes, variants) == Outcome::Grabbed;
+    for (uint8_t code : entry.keycodes)
+      for (uint16_t mods : entry.variants) {
+        const bool kept = grabbed &&
+                          std::find(keycodes.begin(), keycodes.end(), code) != keycodes.end() &&
+                          std::find(variants.begin(), variants.end(), mods) != variants.end();
+        if (!kept) xcb_ungrab_key(c_, code, root_, mods);
+      }
+    entry.keycodes = grabbed ? std::move(keycodes) : std::vector<uint8_t>{};
+    entry.modifiers = modifiers;
+    entry.variants = std::move(variants);
   }
   xcbutil::RoundTrip(c_);
 }

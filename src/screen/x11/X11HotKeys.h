@@ -36,7 +36,7 @@ class X11HotKeys final : public QAbstractNativeEventFilter {
 
   bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
-  // Re-reads the keyboard mapping and grabs every registered key again.
+  // Re-reads the keyboard mapping and moves the grab of every registered key that moved.
   void Regrab();
 
  private:

@@ -144,4 +144,22 @@ TEST_F(X11HotKeysTest, LayoutChangeGrabsTheMovedKey) {
   EXPECT_EQ(PressesAfter("ctrl+shift+f"), std::vector<int>{0});
 }
 
+// A keymap event that moves none of our keys (as the first fake key of a test tool makes the
+// server send) leaves the grabs alone: no request gives them up, so there is no moment in which a
+// press would reach the focused window instead. Regrab then sends only the few requests that read
+// the keyboard, far fewer than one for each grabbed variant.
+TEST_F(X11HotKeysTest, KeymapEventThatMovesNoKeyKeepsTheGrabs) {
+  ASSERT_EQ(X11Platform().RegisterHotKey(0, CtrlShift('F')), Result::Registered);
+  const std::vector<uint8_t> keycodes = HotKeys().Keycodes(0);
+  xcb_connection_t* c = X11Platform().Session()->connection;
+  const unsigned before = xcb_no_operation(c).sequence;
+  HotKeys().Regrab();
+  const unsigned sent = xcb_no_operation(c).sequence - before - 1;
+  EXPECT_LT(sent, 8u) << "the grabs were given up and taken again";
+  EXPECT_EQ(HotKeys().Keycodes(0), keycodes);
+  EXPECT_EQ(PressesAfter("ctrl+shift+f"), std::vector<int>{0});
+  const uint8_t f = other_->Keycode(kXkF);
+  EXPECT_NE(other_->GrabKey(kCtrlShift, f), 0) << "another client took Ctrl+Shift+F";
+}
+
 }  // namespace
