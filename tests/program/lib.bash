@@ -114,7 +114,8 @@ _window_type() {
 # (the hiding may last only some 50 ms, too short to catch by polling).
 watch_main() {
   : >"$work/wm_state.log"
-  xprop -spy -id "$main_window" WM_STATE >"$work/wm_state.log" 2>&1 &
+  build_helper watch_state
+  "$work/watch_state" "$main_window" >"$work/wm_state.log" 2>&1 &
   spy_pid=$!
   helper_pids+=("$spy_pid")
   poll grep -q WM_STATE "$work/wm_state.log" || fail "cannot follow the main window's state"
@@ -376,15 +377,22 @@ wait_exit() {
 }
 _ended() { ! kill -0 "$app_pid" 2>/dev/null; }
 
+# Builds the X client $1 from $1.c beside this file, once a test, into $work; $2… are pkg-config
+# packages it needs beside xcb.
+build_helper() {
+  local name=$1
+  shift
+  [ -x "$work/$name" ] && return
+  # shellcheck disable=SC2046 # the flags are separate words
+  cc -O1 -o "$work/$name" "$here/$name.c" $(pkg-config --cflags --libs xcb "$@") ||
+    fail "cannot build $name"
+}
+
 # Starts a client holding Ctrl+Shift+<each letter of $1> (built from hold_hotkeys.c the first
 # time); its output goes to $work/holder.log, or to $2 when given; sets holder_pid.
 hold_keys() {
   local log=${2:-$work/holder.log}
-  if [ ! -x "$work/hold_hotkeys" ]; then
-    # shellcheck disable=SC2046 # the flags are separate words
-    cc -O1 -o "$work/hold_hotkeys" "$here/hold_hotkeys.c" $(pkg-config --cflags --libs xcb xcb-keysyms) ||
-      fail "cannot build the hot-key holder"
-  fi
+  build_helper hold_hotkeys xcb-keysyms
   "$work/hold_hotkeys" "$1" >"$log" 2>&1 &
   holder_pid=$!
   helper_pids+=("$holder_pid")
