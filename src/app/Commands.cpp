@@ -51,6 +51,8 @@ const TCommand kCommands[] = {
     {.name = "APaste", .item = &F::Paste, .itemName = "Paste", .parent = &F::Edit1,
      .caption = "Paste", .hint = "Paste", .shortCut = scCtrl | 'V', .enabled = E::Off,
      .handler = &F::APasteExecute, .action = &F::APaste, .image = 11},
+    {.name = "SelectAll", .item = &F::SelectAll, .parent = &F::Edit1, .caption = "Select All",
+     .shortCut = scCtrl | 'A', .enabled = E::WithPicture, .handler = &F::SelectAllClick},
 
     // The captures, one row each; their handlers and short-cuts (the hot keys, preset or from the
     // settings file) come from the capture table.
@@ -70,6 +72,9 @@ const TCommand kCommands[] = {
      .enabled = E::WithPicture},
     {.name = "MenuResize", .item = &F::MenuResize, .parent = &F::Image, .caption = "Resize",
      .handler = &F::MenuResizeClick},
+    // Enabled while there is a selection (SelectionChanged).
+    {.name = "CropToSelection", .item = &F::CropToSelection, .parent = &F::Image,
+     .caption = "Crop to Selection", .enabled = E::Off, .handler = &F::CropToSelectionClick},
     {.name = "N4", .item = &F::N4, .parent = &F::Image, .kind = K::Separator},
     {.name = "Rotate1", .item = &F::Rotate1, .parent = &F::Image, .kind = K::Menu,
      .caption = "Rotate"},

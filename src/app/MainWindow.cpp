@@ -169,6 +169,8 @@ void TForm1::WireHandlers() {
   SavePictureDialog1.OnTypeChange = [this] { SavePictureDialog1TypeChange(); };
   ImageDraw->OnMouseMove = [this](int x, int y) { ImageDrawMouseMove(x, y); };
   Document.OnChange = [this](TPictureChange change) { PictureChanged(change); };
+  ImageDraw->OnSelect = [this](const TRect& selection) { Document.SetSelection(selection); };
+  Document.OnSelectionChange = [this] { SelectionChanged(); };
 }
 
 void TForm1::FormCreate() {
@@ -221,7 +223,12 @@ void TForm1::FormMouseWheelUp() {
 }
 
 void TForm1::FormKeyDown(int key) {
-  if (key == 27) close();
+  // Esc lets go of a selection first; without one it closes the window.
+  if (key != 27) return;
+  if (Document.HasSelection())
+    Document.ClearSelection();
+  else
+    close();
 }
 
 void TForm1::AExitExecute() {
@@ -265,12 +272,23 @@ bool TForm1::eventFilter(QObject* watched, QEvent* e) {
   // A widget of the window that took the keyboard (the menu bar after a menu was closed, a tool
   // button after a dialog) would otherwise swallow Esc. Open pop-up menus and a highlighted
   // menu-bar item keep their own Esc, as menus do everywhere.
-  if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
+  if (e->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(e);
     auto* widget = qobject_cast<QWidget*>(watched);
-    if (widget && widget->window() == this && !QApplication::activePopupWidget() &&
-        !MainMenu1->activeAction()) {
+    const bool ours = widget && widget->window() == this && !QApplication::activePopupWidget() &&
+                      !MainMenu1->activeAction();
+    if (ours && key->key() == Qt::Key_Escape) {
       RunGuarded([this] { FormKeyDown(27); });
       return true;
+    }
+    // Shift with an arrow resizes a selection rather than scrolling the view.
+    if (ours && key->modifiers() == Qt::ShiftModifier && Document.HasSelection()) {
+      const int dx = key->key() == Qt::Key_Right ? 1 : key->key() == Qt::Key_Left ? -1 : 0;
+      const int dy = key->key() == Qt::Key_Down ? 1 : key->key() == Qt::Key_Up ? -1 : 0;
+      if (dx || dy) {
+        RunGuarded([&] { GrowSelection(dx, dy); });
+        return true;
+      }
     }
   }
   return QMainWindow::eventFilter(watched, e);

@@ -53,13 +53,13 @@ class TForm1 : public QMainWindow {
   // MainMenu1's items, where the command table keeps them; it says where each goes and what it
   // does.
   std::unique_ptr<TMenuItem> File1, Open, Save, SaveAs, N2, Print, PrintSetup, N1, Exit;
-  std::unique_ptr<TMenuItem> Edit1, Undo, N3, Cut, Copy, Paste;
+  std::unique_ptr<TMenuItem> Edit1, Undo, N3, Cut, Copy, Paste, SelectAll;
   std::unique_ptr<TMenuItem> Capture, MenuCaptureFullScreen, MenuCaptureActiveWindow,
       MenuCaptureRegion, MenuCaptureAllScreens;
-  std::unique_ptr<TMenuItem> Image, MenuResize, N4, Rotate1, RotateHorisontally1, RotateVertically1,
-      Rotate90CW1, Rotate90CCW1, MirrorX1, MirrorY1, MirrorXY1, Color1, RemoveColor, BlackWhite,
-      InvertColor, ExtraColor, RedMask, GreenMask, BlueMask, AddBrightness, AddDarkness, Blur1,
-      Sharpen1, Pixelize1, AddNoise;
+  std::unique_ptr<TMenuItem> Image, MenuResize, CropToSelection, N4, Rotate1, RotateHorisontally1,
+      RotateVertically1, Rotate90CW1, Rotate90CCW1, MirrorX1, MirrorY1, MirrorXY1, Color1,
+      RemoveColor, BlackWhite, InvertColor, ExtraColor, RedMask, GreenMask, BlueMask, AddBrightness,
+      AddDarkness, Blur1, Sharpen1, Pixelize1, AddNoise;
   std::unique_ptr<TMenuItem> Help1, Contents, About1, Language, MLangEnglish, MLangRussian;
 
   // Outer frame bounds, as the settings file keeps them.
@@ -115,6 +115,13 @@ class TForm1 : public QMainWindow {
   void ACutExecute();
   void ACopyExecute();
   void APasteExecute();
+
+  // The selection (the document's; the view shows it and the pointer marks it).
+  void SelectionChanged();
+  void SelectAllClick();
+  void CropToSelectionClick();
+  // Shift with an arrow key: the right or the bottom edge one pixel out or in.
+  void GrowSelection(int dx, int dy);
 
   // Picture files and printing.
   void AOpenExecute();

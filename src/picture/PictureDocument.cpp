@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "picture/PictureDocument.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "core/Canvas.h"
 #include "core/Exceptions.h"
 #include "core/NumberText.h"
@@ -16,6 +19,26 @@ void TPictureDocument::Changed(TPictureChange change) {
   if (OnChange) OnChange(change);
 }
 
+void TPictureDocument::Replaced() {
+  ClearSelection();
+  Changed(TPictureChange::Replaced);
+}
+
+void TPictureDocument::SetSelection(TRect r) {
+  if (r.Right < r.Left) std::swap(r.Left, r.Right);
+  if (r.Bottom < r.Top) std::swap(r.Top, r.Bottom);
+  r = Rect(std::max(r.Left, 0), std::max(r.Top, 0), std::min(r.Right, picture_.Width()),
+           std::min(r.Bottom, picture_.Height()));
+  if (r.Right <= r.Left || r.Bottom <= r.Top) r = TRect{};
+  if (r == selection_) return;
+  selection_ = r;
+  if (OnSelectionChange) OnSelectionChange();
+}
+
+TRect TPictureDocument::CopyArea() const {
+  return HasSelection() ? selection_ : Rect(0, 0, picture_.Width(), picture_.Height());
+}
+
 std::string TPictureDocument::Extension() const {
   return AnsiLowerCase(ExtractFileExt(path_));
 }
@@ -29,7 +52,7 @@ void TPictureDocument::Open(const std::string& path) {
   snapshot_.SetPixelFormat(TPixelFormat::pf24bit);
   picture_.Assign(snapshot_);
   path_ = path;
-  Changed(TPictureChange::Replaced);
+  Replaced();
 }
 
 void TPictureDocument::Save() {
@@ -51,21 +74,35 @@ void TPictureDocument::CaptureStarts() {
 void TPictureDocument::TakeCapture(const TBitmap& captured) {
   picture_.Assign(captured);
   path_.clear();
-  Changed(TPictureChange::Replaced);
+  Replaced();
 }
 
 void TPictureDocument::SetPicture(const TBitmap& picture) {
+  // A picture of the same size keeps the selection (its place still means the same pixels).
+  if (picture.Width() != picture_.Width() || picture.Height() != picture_.Height())
+    ClearSelection();
   picture_.Assign(picture);
   Changed(TPictureChange::Replaced);
 }
 
+void TPictureDocument::AreaToScratch(const TRect& area) {
+  scratch_.SetPixelFormat(TPixelFormat::pf24bit);
+  scratch_.SetSize(area.Width(), area.Height());
+  CopyRect(scratch_, Rect(0, 0, area.Width(), area.Height()), picture_, area);
+}
+
 void TPictureDocument::Apply(const std::function<void(TBitmap& work)>& rule, bool takeSnapshot) {
   if (takeSnapshot) snapshot_.Assign(picture_);
-  scratch_.Assign(picture_);
-  scratch_.SetPixelFormat(TPixelFormat::pf24bit);
+  const TRect area = WorkArea();
+  if (HasSelection()) {
+    AreaToScratch(area);
+  } else {
+    scratch_.Assign(picture_);
+    scratch_.SetPixelFormat(TPixelFormat::pf24bit);
+  }
   rule(scratch_);
   // The picture changes only here, in one drawing step.
-  Draw(picture_, 0, 0, scratch_);
+  Draw(picture_, area.Left, area.Top, scratch_);
   Changed(TPictureChange::Pixels);
 }
 
@@ -74,14 +111,26 @@ void TPictureDocument::Turn(void (*turn)(const TBitmap& source, TBitmap& target)
   scratch_.SetPixelFormat(TPixelFormat::pf24bit);
   turn(snapshot_, scratch_);
   picture_.Assign(scratch_);
-  Changed(TPictureChange::Replaced);
+  Replaced();
 }
 
 void TPictureDocument::CopyRects(std::initializer_list<std::pair<TRect, TRect>> copies) {
+  auto copy = [&copies](TBitmap& work) {
+    TCanvasScratch scratch;  // the row buffers, shared by the command's copies
+    for (const auto& [dest, source] : copies) CopyRect(work, dest, work, source, scratch);
+  };
+  if (HasSelection()) return Apply(copy);
   snapshot_.Assign(picture_);
-  TCanvasScratch scratch;  // the row buffers, shared by the command's copies
-  for (const auto& [dest, source] : copies) CopyRect(picture_, dest, picture_, source, scratch);
+  copy(picture_);
   Changed(TPictureChange::Pixels);
+}
+
+void TPictureDocument::Crop() {
+  if (!HasSelection()) return;
+  snapshot_.Assign(picture_);
+  AreaToScratch(selection_);
+  picture_.Assign(scratch_);
+  Replaced();
 }
 
 void TPictureDocument::Resize(int width, int height, bool smooth) {
@@ -107,7 +156,7 @@ void TPictureDocument::Resize(int width, int height, bool smooth) {
   // bitmap must not show through.
   if (snapshot_.Empty()) FillRect(scratch_, Rect(0, 0, width, height), clBlack);
   picture_.Assign(scratch_);
-  Changed(TPictureChange::Replaced);
+  Replaced();
 
   // The smoothing step is Blur's own frame without its snapshot: the one above covers it.
   if (smooth) Apply(Blur, /*takeSnapshot=*/false);
@@ -120,5 +169,5 @@ void TPictureDocument::Edit(const std::function<void(TBitmap& picture)>& change)
 
 void TPictureDocument::Undo() {
   picture_.Assign(snapshot_);
-  Changed(TPictureChange::Replaced);
+  Replaced();
 }

@@ -15,8 +15,9 @@
 enum class TPictureChange { Pixels, Replaced };
 
 // The working picture and everything that goes with it: the snapshot Undo brings back, the
-// scratch bitmap results are built in, the JPEG object, and the file the picture came from. It is
-// the one place of the snapshot rule; a window shows Picture() and redraws on OnChange.
+// scratch bitmap results are built in, the JPEG object, the file the picture came from, and the
+// selection. It is the one place of the snapshot rule and of the rule that the Image commands
+// work inside the selection; a window shows Picture() and redraws on OnChange.
 //
 // Who takes the snapshot, and when:
 //   Apply, Turn, CopyRects   the picture before the command
@@ -25,8 +26,13 @@ enum class TPictureChange { Pixels, Replaced };
 //   CaptureStarts            the picture, only when it came from a file
 //   Open                     the picture read
 //   Save, SaveAs             the picture, once it is written
+//   Crop                     the picture before the cut
 //   SetPicture, Edit, Undo,  none
-//   TakeCapture
+//   TakeCapture, selection
+//
+// The selection is a rectangle of picture pixels, always normalised and inside the picture;
+// empty is none. It is cleared whenever the picture is replaced by one of another size or by one
+// that did not come from the picture (Open, TakeCapture, Undo, Turn, Resize, Crop).
 class TPictureDocument {
  public:
   TPictureDocument();
@@ -44,6 +50,16 @@ class TPictureDocument {
 
   // Told after every change of the picture.
   std::function<void(TPictureChange)> OnChange;
+  // Told after every change of the selection (which is no change of the picture).
+  std::function<void()> OnSelectionChange;
+
+  const TRect& Selection() const { return selection_; }
+  bool HasSelection() const { return selection_.Right > selection_.Left; }
+  // Normalised and clipped to the picture first; what is left empty clears the selection.
+  void SetSelection(TRect selection);
+  void ClearSelection() { SetSelection(TRect{}); }
+  // What Copy puts on the clipboard: the selection, else the whole picture.
+  TRect CopyArea() const;
 
   // Reads the file; a file that cannot be read changes nothing (picture, snapshot, path).
   void Open(const std::string& path);
@@ -60,14 +76,19 @@ class TPictureDocument {
   // Shows a picture as it is, with no snapshot and the path kept.
   void SetPicture(const TBitmap& picture);
 
+  // Where the drawn-over commands work: the selection, else the whole picture.
+  TRect WorkArea() const { return CopyArea(); }
   // The frame of the drawn-over commands: the rule works in place on the scratch bitmap, which
-  // starts as a 24-bit copy of the picture and is drawn back over it at the end.
+  // starts as a 24-bit copy of the work area and is drawn back over it at the end, so that a rule
+  // on a selection does what it does on a picture of the selection's size.
   void Apply(const std::function<void(TBitmap& work)>& rule, bool takeSnapshot = true);
-  // A turn builds the new picture from the snapshot into the scratch bitmap.
+  // A turn builds the new picture from the snapshot into the scratch bitmap (the whole picture).
   void Turn(void (*turn)(const TBitmap& source, TBitmap& target));
-  // Flips and mirrors: rectangle copies of the picture onto itself, given as (destination,
-  // source), in order.
+  // Flips and mirrors: rectangle copies of the work area onto itself, given as (destination,
+  // source), in order, in the work area's coordinates.
   void CopyRects(std::initializer_list<std::pair<TRect, TRect>> copies);
+  // The selection becomes the picture. Without a selection it changes nothing.
+  void Crop();
   // Stretches the picture to width x height (blurred after when smooth). A size no picture can
   // have raises and changes nothing, not even the snapshot.
   void Resize(int width, int height, bool smooth);
@@ -79,10 +100,15 @@ class TPictureDocument {
 
  private:
   void Changed(TPictureChange change);
+  // Tells a replaced picture, the selection cleared first.
+  void Replaced();
+  // The scratch bitmap becomes a 24-bit copy of the picture's area.
+  void AreaToScratch(const TRect& area);
 
   TBitmap picture_;
   TBitmap snapshot_;
   TBitmap scratch_;
   TJPEGImage jpeg_;
   std::string path_;
+  TRect selection_;
 };

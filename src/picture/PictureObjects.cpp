@@ -5,7 +5,6 @@ std::unique_ptr<TBitmap> ScreenBitmap;
 std::string ProgramTitle;
 std::string HotKeyWarning;
 std::string LanguageName;
-TRect ClipboardRect;
 
 void CreatePictureObjects() {
   ScreenCanvas = TScreenCanvas{};
@@ -13,7 +12,6 @@ void CreatePictureObjects() {
   ProgramTitle.clear();
   HotKeyWarning.clear();
   LanguageName.clear();
-  ClipboardRect = TRect{};
 }
 
 namespace {

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "core/Graphics.h"
-#include "core/Types.h"
 
 // The module-level objects that the main window shares with what lies outside its picture (the
 // working picture, its snapshot and its file are the picture document's). They are made when the
@@ -19,7 +18,6 @@ extern std::unique_ptr<TBitmap> ScreenBitmap;  // the frozen screen while a regi
 extern std::string ProgramTitle;
 extern std::string HotKeyWarning;
 extern std::string LanguageName;
-extern TRect ClipboardRect;
 
 // Makes the objects as at program start (any left from before are replaced).
 void CreatePictureObjects();

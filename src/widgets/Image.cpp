@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <cmath>
 
+#include "core/Canvas.h"
 #include "widgets/Application.h"
 #include "widgets/DevicePixels.h"
 
@@ -22,6 +23,17 @@ void TImage::SetPicture(const TBitmap* picture) {
 const TBitmap& TImage::Picture() const {
   static const TBitmap none;
   return picture_ ? *picture_ : none;
+}
+
+void TImage::SetSelection(const TRect& selection) {
+  if (selection == selection_) return;
+  selection_ = selection;
+  update();
+}
+
+TPoint TImage::PicturePointOf(const QPointF& units) const {
+  const QPoint p = DevicePointOf(units, DeviceScale(this));
+  return TPoint{p.x(), p.y()};
 }
 
 void TImage::Changed() {
@@ -54,11 +66,61 @@ void TImage::paintEvent(QPaintEvent* event) {
   const QRect device = DeviceOf(event->rect(), s) & QRect(0, 0, picture.Width(), picture.Height());
   if (device.isEmpty()) return;
   QPainter painter(this);
-  DrawOneToOne(painter, image, device, device.topLeft(), s);
+  if (selection_.Right <= selection_.Left) {
+    DrawOneToOne(painter, image, device, device.topLeft(), s);
+    return;
+  }
+  // The frame and the handles invert the pixels of a copy of the exposed part, as DrawFocusRect
+  // does on a bitmap, so they show on any picture and leave it untouched.
+  QImage part = image.copy(device);
+  auto invert = [&](int x, int y) {
+    if (!device.contains(x, y)) return;
+    uchar* p = part.scanLine(y - device.top()) + 3 * (x - device.left());
+    for (int i = 0; i < 3; ++i) p[i] = uchar(~p[i]);
+  };
+  const TRect& r = selection_;
+  const int right = r.Right - 1, bottom = r.Bottom - 1;
+  auto dot = [&](int x, int y) {
+    if (FocusRectInverts(r, x, y)) invert(x, y);
+  };
+  for (int x = r.Left; x <= right; ++x) {
+    dot(x, r.Top);
+    if (bottom != r.Top) dot(x, bottom);
+  }
+  for (int y = r.Top + 1; y < bottom; ++y) {
+    dot(r.Left, y);
+    if (right != r.Left) dot(right, y);
+  }
+  // A handle shows the picture's own pixels inverted, whatever the frame did under it.
+  for (const TRect& h : TSelectionDrag::Handles(r))
+    for (int y = h.Top; y < h.Bottom; ++y)
+      for (int x = h.Left; x < h.Right; ++x)
+        if (x >= 0 && y >= 0 && x < picture.Width() && y < picture.Height() &&
+            device.contains(x, y)) {
+          const uchar* from = picture.ScanLine(y) + 3 * x;
+          uchar* p = part.scanLine(y - device.top()) + 3 * (x - device.left());
+          for (int i = 0; i < 3; ++i) p[i] = uchar(~from[i]);
+        }
+  DrawOneToOne(painter, part, part.rect(), device.topLeft(), s);
+}
+
+void TImage::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton || Picture().Empty())
+    return QWidget::mousePressEvent(event);
+  drag_.Press(PicturePointOf(event->position()), selection_, Picture().Width(), Picture().Height());
+  if (OnSelect) RunGuarded([&] { OnSelect(drag_.Move(PicturePointOf(event->position()))); });
+}
+
+void TImage::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton || !drag_.Dragging())
+    return QWidget::mouseReleaseEvent(event);
+  const TRect selection = drag_.Move(PicturePointOf(event->position()));
+  drag_.Release();
+  if (OnSelect) RunGuarded([&] { OnSelect(selection); });
 }
 
 void TImage::mouseMoveEvent(QMouseEvent* event) {
-  if (!OnMouseMove) return;
-  const QPoint p = DevicePointOf(event->position(), DeviceScale(this));
-  RunGuarded([&] { OnMouseMove(p.x(), p.y()); });
+  const TPoint p = PicturePointOf(event->position());
+  if (drag_.Dragging() && OnSelect) RunGuarded([&] { OnSelect(drag_.Move(p)); });
+  if (OnMouseMove) RunGuarded([&] { OnMouseMove(p.X, p.Y); });
 }

@@ -3,11 +3,15 @@
 #include <functional>
 
 #include "core/Graphics.h"
+#include "core/Types.h"
+#include "widgets/SelectionDrag.h"
 
 // An image control: shows a bitmap it does not own unscaled from its top-left corner, one picture
 // pixel on one device pixel whatever scale the toolkit gives the window. Its size and pointer
 // positions are in device pixels too; the control's size is set apart from the picture's. Whoever
-// draws on the picture calls Changed() after.
+// draws on the picture calls Changed() after. It shows a selection over the picture (the dotted,
+// pixel-inverting focus frame and its handles, never drawn into the picture) and lets the pointer
+// mark, move and resize it; whoever keeps the selection is told and shows it back.
 class TImage : public QWidget {
   Q_OBJECT
  public:
@@ -24,15 +28,26 @@ class TImage : public QWidget {
   void SetWidth(int w);
   void SetHeight(int h);
 
-  // Pointer moves in the control's own coordinates.
+  // The selection shown, in picture pixels (empty: none).
+  void SetSelection(const TRect& selection);
+  // The picture pixel under a point given in the control's units: the one mapping of the pointer.
+  TPoint PicturePointOf(const QPointF& units) const;
+
+  // Pointer moves, in picture pixels.
   std::function<void(int x, int y)> OnMouseMove;
+  // The pointer marks a selection (which may be inverted or reach out of the picture).
+  std::function<void(const TRect& selection)> OnSelect;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
   void ApplySize();
   const TBitmap* picture_ = nullptr;
   int width_ = 0, height_ = 0;  // device pixels
+  TRect selection_{};
+  TSelectionDrag drag_;
 };

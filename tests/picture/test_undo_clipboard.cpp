@@ -91,24 +91,23 @@ TEST_F(UndoTest, TwoCapturesInARowKeepWhatCameBeforeTheFirst) {
   EXPECT_EQ(form->StatusBar1->PanelText(1), " d.bmp 6 x 4");
 }
 
-TEST_F(UndoTest, CopyAndCutPutTheRectangleOnTheClipboardAndRestoreTheFrame) {
+TEST_F(UndoTest, CopyAndCutPutTheSelectionOnTheClipboard) {
   TBitmap picture = PatternBitmap(8, 6, 11);
   ShowWithCommands(picture);
-  ClipboardRect = Rect(1, 1, 5, 4);
+  const TRect selection = Rect(1, 1, 5, 4);
+  form->Document.SetSelection(selection);
   form->ACopyExecute();
   QImage copied = QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
   ASSERT_EQ(copied.width(), 4);
   ASSERT_EQ(copied.height(), 3);
-  // The copy is taken while the focus frame is drawn (the frame hides a shown selection frame).
-  TBitmap framed = picture;
-  DrawFocusRect(framed, ClipboardRect);
+  // The selection's frame belongs to the view: the copy holds the picture's own pixels.
   for (int y = 0; y < 3; ++y)
     for (int x = 0; x < 4; ++x) {
       QRgb c = copied.pixel(x, y);
-      EXPECT_EQ(RGBColor(qRed(c), qGreen(c), qBlue(c)), framed.Pixel(x + 1, y + 1))
+      EXPECT_EQ(RGBColor(qRed(c), qGreen(c), qBlue(c)), picture.Pixel(x + 1, y + 1))
           << x << "," << y;
     }
-  EXPECT_TRUE(SamePixels(picture, Picture())) << "the focus frame is drawn twice and so vanishes";
+  EXPECT_TRUE(SamePixels(picture, Picture()));
   EXPECT_TRUE(form->Paste->Enabled());
 
   form->ACutExecute();
@@ -117,6 +116,11 @@ TEST_F(UndoTest, CopyAndCutPutTheRectangleOnTheClipboardAndRestoreTheFrame) {
       bool inside = x >= 1 && x < 5 && y >= 1 && y < 4;
       EXPECT_EQ(Picture().Pixel(x, y), inside ? clWhite : picture.Pixel(x, y)) << x << "," << y;
     }
+
+  // Without a selection Copy takes the whole picture.
+  form->Document.ClearSelection();
+  form->ACopyExecute();
+  EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(8, 6));
 }
 
 TEST_F(UndoTest, PasteLandsAtTheTopLeftAndKeepsThePictureSize) {

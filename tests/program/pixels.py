@@ -258,6 +258,32 @@ def main(argv):
         inverse = Picture(source.width, source.height,
                           [bytes(255 - c for c in row) for row in source.rows])
         report_difference(inverse, read_bmp(args[1]), f"{args[1]} as the inverse of {args[0]}")
+    elif command == "inverse-inside":
+        # args: original, saved, x y width height: the saved picture is the original with the
+        # rectangle inverted and every other pixel kept.
+        x, y, w, h = map(int, args[2:6])
+        expected = read_bmp(args[0])
+        rows = []
+        for j, row in enumerate(expected.rows):
+            if y <= j < y + h:
+                row = row[: 3 * x] + bytes(255 - c for c in row[3 * x : 3 * (x + w)]) + row[3 * (x + w) :]
+            rows.append(row)
+        report_difference(Picture(expected.width, expected.height, rows), read_bmp(args[1]),
+                          f"{args[1]} as {args[0]} inverted inside {w} x {h} at ({x}, {y})")
+    elif command == "find-on-screen":
+        # Prints where the picture args[0] shows whole on the screen dump args[1] ("x y").
+        picture, screen = read_picture(args[0]), read_xwd(args[1])
+        first = picture.rows[0]
+        for sy in range(screen.height - picture.height + 1):
+            at = screen.rows[sy].find(first)
+            while at >= 0:
+                if at % 3 == 0 and all(
+                        screen.rows[sy + j][at : at + len(first)] == picture.rows[j]
+                        for j in range(picture.height)):
+                    print(at // 3, sy)
+                    return
+                at = screen.rows[sy].find(first, at + 1)
+        sys.exit(f"{args[0]} is nowhere whole on the screen")
     elif command == "damage-jpeg":
         damage_jpeg(args[0], args[1])
     else:

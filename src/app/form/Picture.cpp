@@ -31,17 +31,18 @@ void TForm1::AUndoExecute() {
 
 namespace {
 
-// Copy and Cut share every step but the white fill; neither takes a snapshot.
+// Copy and Cut share every step but the white fill; neither takes a snapshot. The selection's
+// frame is the view's, never in the picture, so the copy is the picture's own pixels.
 void CopyToClipboard(TForm1& form, bool cut) {
-  form.Document.Edit([cut](TBitmap& picture) {
+  // Cut is enabled only with a selection; Copy takes the whole picture without one.
+  const TRect area = cut ? form.Document.Selection() : form.Document.CopyArea();
+  form.Document.Edit([cut, area](TBitmap& picture) {
     TBitmap temporary;
-    DrawFocusRect(picture, ClipboardRect);
-    temporary.SetWidth(ClipboardRect.Right - ClipboardRect.Left);
-    temporary.SetHeight(ClipboardRect.Bottom - ClipboardRect.Top);
-    CopyRect(temporary, Rect(0, 0, temporary.Width(), temporary.Height()), picture, ClipboardRect);
-    DrawFocusRect(picture, ClipboardRect);
+    temporary.SetWidth(area.Width());
+    temporary.SetHeight(area.Height());
+    CopyRect(temporary, Rect(0, 0, temporary.Width(), temporary.Height()), picture, area);
     ClipboardSetBitmap(temporary);
-    if (cut) FillRect(picture, ClipboardRect, clWhite);
+    if (cut) FillRect(picture, area, clWhite);
   });
   form.Paste->SetEnabled(true);
 }

@@ -7,31 +7,34 @@
 #include "pixels/Noise.h"
 #include "pixels/QuarterTurns.h"
 
+// The flips and mirrors give their copies in the work area's coordinates: the document places them
+// on the selection when there is one.
+
 // The menu items share their names with the pixel rules, so the rules are named from the global
 // namespace here.
 
 void TForm1::RotateHorisontally1Click() {
-  const int w = Document.Picture().Width(), h = Document.Picture().Height();
+  const int w = Document.WorkArea().Width(), h = Document.WorkArea().Height();
   Document.CopyRects({{Rect(0, 0, w, h), Rect(w, 0, 0, h)}});
 }
 
 void TForm1::RotateVertically1Click() {
-  const int w = Document.Picture().Width(), h = Document.Picture().Height();
+  const int w = Document.WorkArea().Width(), h = Document.WorkArea().Height();
   Document.CopyRects({{Rect(0, 0, w, h), Rect(0, h, w, 0)}});
 }
 
 void TForm1::MirrorX1Click() {
-  const int w = Document.Picture().Width(), h = Document.Picture().Height();
+  const int w = Document.WorkArea().Width(), h = Document.WorkArea().Height();
   Document.CopyRects({{Rect(w / 2, 0, w, h), Rect(w / 2, 0, 0, h)}});
 }
 
 void TForm1::MirrorY1Click() {
-  const int w = Document.Picture().Width(), h = Document.Picture().Height();
+  const int w = Document.WorkArea().Width(), h = Document.WorkArea().Height();
   Document.CopyRects({{Rect(0, h / 2, w, h), Rect(0, h / 2, w, 0)}});
 }
 
 void TForm1::MirrorXY1Click() {
-  const int w = Document.Picture().Width(), h = Document.Picture().Height();
+  const int w = Document.WorkArea().Width(), h = Document.WorkArea().Height();
   // One snapshot for both copies; the second reads the first's result.
   Document.CopyRects(
       {{Rect(w / 2, 0, w, h), Rect(w / 2, 0, 0, h)}, {Rect(0, h / 2, w, h), Rect(0, h / 2, w, 0)}});

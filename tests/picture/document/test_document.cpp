@@ -245,3 +245,141 @@ TEST(PictureDocument, ACaptureKeepsThePictureOfAFileForUndoAndForgetsTheFile) {
   document.Undo();
   EXPECT_TRUE(SamePixels(edited, document.Picture()));
 }
+
+TEST(PictureDocument, TheSelectionIsNormalisedClippedAndToldWithoutAPictureChange) {
+  Document document;
+  document.SetPicture(PatternBitmap(8, 6, 2));
+  document.Apply([](TBitmap& work) { work = Inverted(work); });
+  const TBitmap picture = document.Picture(), snapshot = document.Snapshot();
+  int told = 0;
+  document.OnSelectionChange = [&] { ++told; };
+  document.changes.clear();
+  EXPECT_FALSE(document.HasSelection());
+  EXPECT_EQ(document.CopyArea(), Rect(0, 0, 8, 6)) << "no selection: the whole picture";
+
+  struct Case {
+    TRect given, kept;
+  } cases[] = {
+      {Rect(1, 2, 5, 4), Rect(1, 2, 5, 4)},
+      {Rect(5, 4, 1, 2), Rect(1, 2, 5, 4)},
+      {Rect(-3, -1, 20, 3), Rect(0, 0, 8, 3)},
+      {Rect(6, 5, -2, 9), Rect(0, 5, 6, 6)},
+      {Rect(3, 3, 3, 5), TRect{}},
+      {Rect(9, 0, 12, 4), TRect{}},
+  };
+  for (const Case& c : cases) {
+    document.SetSelection(Rect(2, 2, 3, 3));
+    told = 0;
+    document.SetSelection(c.given);
+    EXPECT_EQ(document.Selection(), c.kept);
+    EXPECT_EQ(document.HasSelection(), c.kept != TRect{});
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(document.CopyArea(), document.HasSelection() ? c.kept : Rect(0, 0, 8, 6));
+  }
+  told = 0;
+  document.ClearSelection();
+  document.ClearSelection();
+  EXPECT_EQ(told, 0) << "a selection that stays the same is not told";
+  EXPECT_TRUE(document.changes.empty()) << "a selection is no change of the picture";
+  EXPECT_TRUE(SamePixels(picture, document.Picture()));
+  EXPECT_TRUE(SamePixels(snapshot, document.Snapshot()));
+}
+
+TEST(PictureDocument, CommandsThatReplaceThePictureClearTheSelection) {
+  TempDir dir;
+  SaveBmpToFile(PatternBitmap(8, 6, 3), dir.File("a.bmp"));
+  struct Case {
+    const char* name;
+    std::function<void(TPictureDocument&)> step;
+    bool keeps;
+  } cases[] = {
+      {"open", [&](TPictureDocument& d) { d.Open(dir.File("a.bmp")); }, false},
+      {"take capture", [](TPictureDocument& d) { d.TakeCapture(PatternBitmap(8, 6, 1)); }, false},
+      {"undo", [](TPictureDocument& d) { d.Undo(); }, false},
+      {"set picture of another size", [](TPictureDocument& d) { d.SetPicture(TBitmap(8, 7)); },
+       false},
+      {"set picture of the same size", [](TPictureDocument& d) { d.SetPicture(TBitmap(8, 6)); },
+       true},
+      {"turn", [](TPictureDocument& d) { d.Turn(Rotate90CW); }, false},
+      {"resize", [](TPictureDocument& d) { d.Resize(8, 6, true); }, false},
+      {"crop", [](TPictureDocument& d) { d.Crop(); }, false},
+      {"apply", [](TPictureDocument& d) { d.Apply([](TBitmap&) {}); }, true},
+      {"edit", [](TPictureDocument& d) { d.Edit([](TBitmap&) {}); }, true},
+      {"capture starts", [](TPictureDocument& d) { d.CaptureStarts(); }, true},
+      {"save as", [&](TPictureDocument& d) { d.SaveAs(dir.File("b.bmp")); }, true},
+  };
+  for (const Case& c : cases) {
+    TPictureDocument document;
+    document.SetPicture(PatternBitmap(8, 6, 4));
+    document.SetSelection(Rect(1, 1, 4, 3));
+    c.step(document);
+    EXPECT_EQ(document.Selection(), c.keeps ? Rect(1, 1, 4, 3) : TRect{}) << c.name;
+  }
+}
+
+TEST(PictureDocument, CropKeepsTheSelectedPixelsAndUndoBringsThePictureBack) {
+  const TBitmap picture = PatternBitmap(9, 7, 5);
+  Document document;
+  document.SetPicture(picture);
+  document.Crop();
+  EXPECT_TRUE(SamePixels(picture, document.Picture())) << "no selection: nothing to crop";
+  document.SetSelection(Rect(2, 1, 7, 5));
+  document.changes.clear();
+  document.Crop();
+  ASSERT_EQ(document.Picture().Width(), 5);
+  ASSERT_EQ(document.Picture().Height(), 4);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 5; ++x)
+      EXPECT_EQ(document.Picture().Pixel(x, y), picture.Pixel(x + 2, y + 1)) << x << "," << y;
+  EXPECT_EQ(document.changes, std::vector{TPictureChange::Replaced});
+  EXPECT_FALSE(document.HasSelection());
+  document.Undo();
+  EXPECT_TRUE(SamePixels(picture, document.Picture()));
+}
+
+// Every rule on a selection: the outside keeps its bytes, the inside is what the rule makes of a
+// picture of the selection alone, and one Undo takes it back.
+TEST(PictureDocument, ACommandOnASelectionDoesWhatItDoesOnTheCroppedPicture) {
+  const TBitmap picture = PatternBitmap(13, 11, 6);
+  const TRect selection = Rect(3, 2, 10, 9);
+  auto cropped = [&] {
+    TBitmap out(selection.Width(), selection.Height());
+    for (int y = 0; y < out.Height(); ++y)
+      for (int x = 0; x < out.Width(); ++x)
+        out.SetPixel(x, y, picture.Pixel(x + selection.Left, y + selection.Top));
+    return out;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(TPictureDocument&)> command;
+  } cases[] = {
+      {"apply", [](TPictureDocument& d) { d.Apply([](TBitmap& w) { w = Inverted(w); }); }},
+      {"blur", [](TPictureDocument& d) { d.Apply(Blur); }},
+      {"copy rects",
+       [](TPictureDocument& d) {
+         const int w = d.WorkArea().Width(), h = d.WorkArea().Height();
+         d.CopyRects({{Rect(w / 2, 0, w, h), Rect(w / 2, 0, 0, h)},
+                      {Rect(0, h / 2, w, h), Rect(0, h / 2, w, 0)}});
+       }},
+  };
+  for (const Case& c : cases) {
+    TPictureDocument whole, part;
+    whole.SetPicture(picture);
+    whole.SetSelection(selection);
+    c.command(whole);
+    part.SetPicture(cropped());
+    c.command(part);
+    for (int y = 0; y < picture.Height(); ++y)
+      for (int x = 0; x < picture.Width(); ++x) {
+        const bool inside = x >= selection.Left && x < selection.Right && y >= selection.Top &&
+                            y < selection.Bottom;
+        EXPECT_EQ(whole.Picture().Pixel(x, y),
+                  inside ? part.Picture().Pixel(x - selection.Left, y - selection.Top)
+                         : picture.Pixel(x, y))
+            << c.name << " at " << x << "," << y;
+      }
+    EXPECT_EQ(whole.Selection(), selection) << c.name;
+    whole.Undo();
+    EXPECT_TRUE(SamePixels(picture, whole.Picture())) << c.name;
+  }
+}
