@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -23,7 +25,7 @@ enum class TPictureChange { Pixels, Replaced };
 //   Resize                   the picture before the stretch, once the new size's memory is found;
 //                            the smoothing step takes none, so one Undo takes back both
 //   CaptureStarts            the picture, only when it came from a file
-//   Open                     the picture read
+//   Open, OpenData           the picture read
 //   Save, SaveAs             the picture, once it is written
 //   SetPicture, Edit, Undo,  none
 //   TakeCapture
@@ -47,6 +49,9 @@ class TPictureDocument {
 
   // Reads the file; a file that cannot be read changes nothing (picture, snapshot, path).
   void Open(const std::string& path);
+  // Reads picture data of this type (a dropped picture) as Open reads a file; the picture then
+  // comes from no file.
+  void OpenData(const uint8_t* data, size_t size, TPictureType type);
   // Writes the picture back to Path() in the type of its extension.
   void Save();
   // Writes the picture to path in the type of its extension. The current path stays: Save goes on
@@ -79,6 +84,8 @@ class TPictureDocument {
 
  private:
   void Changed(TPictureChange change);
+  // A picture read: it becomes the snapshot and the picture, and path the file it came from.
+  void Opened(TBitmap& loaded, const std::string& path);
 
   TBitmap picture_;
   TBitmap snapshot_;
