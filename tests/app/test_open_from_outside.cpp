@@ -44,6 +44,8 @@ class CommandLineOpenTest : public ::testing::Test {
   void TearDown() override {
     if (Form1) StopProgram();
     SetMessageBoxHook(nullptr);
+    // The shut-down wrote the settings file beside the test program; the tests after start afresh.
+    std::filesystem::remove(TForm1::SettingsPath());
   }
   // The picture commands can be used (Save, the Image menu).
   static bool PictureCommandsOn() { return Form1->Save->Enabled() && Form1->Image->Enabled(); }
