@@ -5,11 +5,18 @@
 
 namespace {
 
-const std::string kUsage = "Usage: tolvane [--new-window] [--capture KIND] [--help] [--version]\n";
+const std::string kUsage =
+    "Usage: tolvane [--new-window] [--capture KIND] [--help] [--version] [FILE]\n";
 
 std::string HelpText() {
   return kUsage +
          "Takes snapshots of the screen and touches them up.\n"
+         "\n"
+         "FILE, a JPEG, BMP, PNG or ICO picture, is opened as File > Open would: in the running\n"
+         "Tolvane when one runs, else in the window this start opens. Only the first FILE is\n"
+         "opened; any further ones are ignored. With --capture, FILE is opened first and the\n"
+         "capture then takes its place (Undo brings FILE's picture back). Put \"--\" before a\n"
+         "FILE whose name begins with \"-\".\n"
          "\n"
          "Options:\n"
          "  --new-window    open a window of its own even when Tolvane runs already (without it,\n"
@@ -22,15 +29,23 @@ std::string HelpText() {
          "                    all-screens    every monitor\n"
          "  -h, --help      show this help and exit\n"
          "  --version       show the version and exit\n"
+         "  --              what follows is a FILE, even when it begins with \"-\"\n"
          "\n"
          "Bind \"tolvane --capture KIND\" to a key in the desktop's keyboard settings to capture\n"
          "from anywhere.\n";
 }
 
+// A command line that ends the program with this text.
+TCommandLine Ending(TCommandLine::TAction action, const std::string& text) {
+  TCommandLine line;
+  line.Action = action;
+  line.Text = text;
+  return line;
+}
+
 TCommandLine Error(const std::string& sentence) {
-  return {
-      TCommandLine::TAction::Error, std::nullopt, false,
-      "tolvane: " + sentence + "\n" + kUsage + "A capture kind is " + CaptureKindList() + ".\n"};
+  return Ending(TCommandLine::TAction::Error, "tolvane: " + sentence + "\n" + kUsage +
+                                                  "A capture kind is " + CaptureKindList() + ".\n");
 }
 
 }  // namespace
@@ -38,12 +53,22 @@ TCommandLine Error(const std::string& sentence) {
 TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   TCommandLine line;
   const std::string option = "--capture";
+  bool optionsEnded = false;
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
+    if (argument.empty()) return Error("a file name cannot be empty");
+    if (optionsEnded || argument == "-" || argument[0] != '-') {
+      if (line.File.empty()) line.File = argument;
+      continue;
+    }
+    if (argument == "--") {
+      optionsEnded = true;
+      continue;
+    }
     if (argument == "-h" || argument == "--help")
-      return {TCommandLine::TAction::Help, std::nullopt, false, HelpText()};
+      return Ending(TCommandLine::TAction::Help, HelpText());
     if (argument == "--version")
-      return {TCommandLine::TAction::Version, std::nullopt, false, "Tolvane " TOLVANE_VERSION "\n"};
+      return Ending(TCommandLine::TAction::Version, "Tolvane " TOLVANE_VERSION "\n");
     if (argument == "--new-window") {
       line.NewWindow = true;
       continue;
@@ -54,10 +79,8 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       kind = arguments[++i];
     } else if (argument.rfind(option + "=", 0) == 0) {
       kind = argument.substr(option.size() + 1);
-    } else if (argument.size() > 1 && argument[0] == '-') {
-      return Error("unknown option \"" + argument + "\"");
     } else {
-      return Error("unexpected argument \"" + argument + "\"");
+      return Error("unknown option \"" + argument + "\"");
     }
     if (line.Capture) return Error(option + " may be given only once");
     line.Capture = CaptureKindNamed(kind);

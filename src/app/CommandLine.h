@@ -1,6 +1,6 @@
 #pragma once
-// The program's command line: tolvane [--new-window] [--capture KIND] [--help] [--version]. Read
-// before anything opens a display, so that help, the version and mistakes need none.
+// The program's command line: tolvane [--new-window] [--capture KIND] [--help] [--version] [FILE].
+// Read before anything opens a display, so that help, the version and mistakes need none.
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,7 +9,7 @@
 
 struct TCommandLine {
   enum class TAction {
-    Run,      // start, or reach the running copy (bring it to the front, or take Capture there)
+    Run,      // start, or reach the running copy (bring it to the front, open File, take Capture)
     Help,     // print Text on standard output, exit 0
     Version,  // the same
     Error     // print Text on standard error, exit 2
@@ -18,6 +18,9 @@ struct TCommandLine {
   std::optional<TCaptureKind> Capture;  // --capture's kind, if given
   bool NewWindow = false;               // --new-window: start a copy of its own even when one runs
   std::string Text;
+  // The picture file to open, as given (empty: none). Only the first file named is opened; the
+  // desktop hands over every file chosen, and one window shows one picture.
+  std::string File;
 };
 
 // The arguments after the program's name. --help and --version end the reading where they stand,

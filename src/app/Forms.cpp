@@ -34,7 +34,8 @@ void DestroyApplicationForms() {
   FormResize = nullptr;
 }
 
-void StartProgram(QObject* closeWatcher, std::optional<TCaptureKind> capture) {
+void StartProgram(QObject* closeWatcher, std::optional<TCaptureKind> capture,
+                  const std::string& file) {
   // Every window and message box carries the program's icon, and the desktop matches the windows
   // to the program's desktop entry.
   QApplication::setWindowIcon(ProgramIcon());
@@ -58,6 +59,9 @@ void StartProgram(QObject* closeWatcher, std::optional<TCaptureKind> capture) {
   Form1->Bounds.BringOntoWorkArea();
   Form1->show();
   Form1->FormReady();
+  // The command line's file opens over the shown window, so that its error box has the window
+  // behind it.
+  if (!file.empty()) RunGuarded([&] { Form1->OpenPictureFile(file); });
   // The command line's capture goes the hot key's way, once the program is Ready (after any
   // start-up box).
   if (capture) Form1->QueueCapture(*capture);

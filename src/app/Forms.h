@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <string>
 
 #include "app/CaptureKinds.h"
 
@@ -15,10 +16,13 @@ void DestroyApplicationForms();
 // language as it is created), termination signals turned into a close of the main window, the
 // window's bounds brought onto the screen's work area, the window shown, then the hot keys; from
 // then on commands run.
-// closeWatcher, when given, sees the main window's events from its creation on. capture, when
-// given, is taken once the program is Ready, as if its hot key had been pressed then. The
-// program is on the session bus from its forms' creation to the start of its shut-down.
-void StartProgram(QObject* closeWatcher = nullptr, std::optional<TCaptureKind> capture = {});
+// closeWatcher, when given, sees the main window's events from its creation on. file, when not
+// empty, is opened once the window is shown, as File > Open would (a failure shows Open's error
+// box). capture, when given, is taken after that, once the program is Ready, as if its hot key
+// had been pressed then. The program is on the session bus from its forms' creation to the start
+// of its shut-down.
+void StartProgram(QObject* closeWatcher = nullptr, std::optional<TCaptureKind> capture = {},
+                  const std::string& file = {});
 // The whole shut-down, in order: off the session bus, hot keys given back, settings written (a
 // failure is reported and shut-down goes on), picture objects released, forms destroyed.
 void StopProgram();

@@ -74,6 +74,7 @@ TForm1::TForm1() {
   setCentralWidget(central);
 
   WireHandlers();
+  setAcceptDrops(true);
   Bounds.SetBounds(237, 118, 700, 500);
 
   RunGuarded([this] { FormCreate(); });

@@ -125,6 +125,12 @@ class TForm1 : public QMainWindow {
 
   // Picture files and printing.
   void AOpenExecute();
+  // Opens a picture file as File > Open does once its dialog is answered; the command line, a
+  // second start and a dropped file come this way. A file that cannot be read raises and changes
+  // nothing.
+  void OpenPictureFile(const std::string& path);
+  // Dropped picture data of this type becomes the picture as an opened file would, from no file.
+  void OpenPictureData(const std::string& bytes, TPictureType type);
   void ASaveExecute();
   void ASaveAsExecute();
   void SavePictureDialog1TypeChange();
@@ -214,8 +220,15 @@ class TForm1 : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
   bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // A picture file or picture data dropped on the window opens as File > Open would; anything
+  // else is refused (form/Drop.cpp).
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
+  // The status bar and the commands after a picture was opened.
+  void PictureOpened();
   void CaptureActiveWindow(bool chosenInOwnWindow);
   // A kind's capture asked for from outside the window, as the gate runs it.
   std::function<void()> AskedCapture(TCaptureKind kind);

@@ -11,6 +11,7 @@
 #include "app/MainWindow.h"
 #include "bus/CaptureService.h"
 #include "widgets/Application.h"
+#include "widgets/Dialogs.h"
 #include "widgets/WindowFront.h"
 
 namespace {
@@ -27,6 +28,34 @@ void BringProgramToFront(const std::string& activationToken) {
   BringWindowToFront(modal ? modal : Form1, activationToken);
 }
 
+// A file from a second start: the program comes to the front as for any second start, and opens
+// the file as File > Open would, from the event loop. Refused, with the reason the caller
+// prints, while File > Open could not be chosen either.
+std::string OpenAsked(const std::string& path, const std::string& activationToken) {
+  BringProgramToFront(activationToken);
+  switch (Form1->CaptureGate().State()) {
+    case TCaptureGate::TState::Starting:
+      return "it is still starting";
+    case TCaptureGate::TState::Capturing:
+      return "it is taking a capture";
+    case TCaptureGate::TState::Closing:
+      return "it is closing";
+    case TCaptureGate::TState::Ready:
+      break;
+  }
+  if (QApplication::activeModalWidget() || PlatformDialogOpen())
+    return "a box or dialog is open in its window; close it and try again";
+  QMetaObject::invokeMethod(
+      Form1,
+      [path] {
+        // A capture asked for in the meantime comes first: the file is not opened under it.
+        if (Form1->CaptureGate().State() == TCaptureGate::TState::Ready)
+          RunGuarded([&] { Form1->OpenPictureFile(path); });
+      },
+      Qt::QueuedConnection);
+  return "";
+}
+
 }  // namespace
 
 void OfferProgramBus() {
@@ -35,7 +64,8 @@ void OfferProgramBus() {
   for (TCaptureKind kind : kCaptureKinds) names.push_back(CaptureKindRow(kind).name);
   Service = TCaptureService::Offer(
       BusAddressOf(TOLVANE_APP_ID), std::move(names),
-      [](size_t index) { Form1->QueueCapture(kCaptureKinds[index]); }, BringProgramToFront);
+      [](size_t index) { Form1->QueueCapture(kCaptureKinds[index]); }, BringProgramToFront,
+      OpenAsked);
 }
 
 void WithdrawProgramBus() {
@@ -46,7 +76,18 @@ TCaptureRequestResult RequestCaptureFromRunningProgram(TCaptureKind kind, std::s
   return RequestCapture(BusAddressOf(TOLVANE_APP_ID), CaptureKindRow(kind).name, problem);
 }
 
+namespace {
+
+std::string ActivationToken() {
+  return qEnvironmentVariable("XDG_ACTIVATION_TOKEN").toStdString();
+}
+
+}  // namespace
+
 TCaptureRequestResult AskRunningProgramToComeToFront(std::string& problem) {
-  return RequestActivation(BusAddressOf(TOLVANE_APP_ID),
-                           qEnvironmentVariable("XDG_ACTIVATION_TOKEN").toStdString(), problem);
+  return RequestActivation(BusAddressOf(TOLVANE_APP_ID), ActivationToken(), problem);
+}
+
+TCaptureRequestResult AskRunningProgramToOpen(const std::string& path, std::string& problem) {
+  return RequestOpen(BusAddressOf(TOLVANE_APP_ID), path, ActivationToken(), problem);
 }

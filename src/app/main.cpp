@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,15 @@ std::string DisplayProblem() {
   return "";
 }
 
+// The path made absolute here, where the name was given: the running copy that may open it has a
+// working folder of its own. Empty stays empty.
+std::string AbsolutePath(const std::string& path) {
+  if (path.empty()) return path;
+  std::error_code failed;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, failed);
+  return failed ? path : absolute.string();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -70,22 +80,31 @@ int main(int argc, char** argv) {
   FormatSettings.DecimalSeparator = QLocale::system().decimalPoint().at(0).toLatin1();
   if (FormatSettings.DecimalSeparator == 0) FormatSettings.DecimalSeparator = '.';
 
-  // A second start goes to the copy that runs, if one does: it takes the capture asked for, or
-  // comes to the front. Otherwise (or with --new-window) this process becomes the program, and
-  // takes the capture once it is ready.
+  // A second start goes to the copy that runs, if one does: it opens the file given, then takes
+  // the capture asked for; with neither it comes to the front. Otherwise (or with --new-window)
+  // this process becomes the program, and opens the file and takes the capture once it is ready.
+  const std::string file = AbsolutePath(line.File);
   if (!line.NewWindow) {
     std::string problem;
-    const bool capture = line.Capture.has_value();
-    switch (capture ? RequestCaptureFromRunningProgram(*line.Capture, problem)
-                    : AskRunningProgramToComeToFront(problem)) {
+    const char* failure =
+        "Tolvane is running but did not come to the front (%s); "
+        "\"tolvane --new-window\" opens a window of its own.\n";
+    TCaptureRequestResult result = TCaptureRequestResult::Delivered;
+    if (!file.empty()) {
+      failure = "Tolvane is running but did not open the file (%s).\n";
+      result = AskRunningProgramToOpen(file, problem);
+    }
+    if (result == TCaptureRequestResult::Delivered && line.Capture) {
+      failure = "Tolvane is running but did not take the capture (%s).\n";
+      result = RequestCaptureFromRunningProgram(*line.Capture, problem);
+    } else if (file.empty()) {
+      result = AskRunningProgramToComeToFront(problem);
+    }
+    switch (result) {
       case TCaptureRequestResult::Delivered:
         return 0;
       case TCaptureRequestResult::Failed:
-        std::fprintf(stderr,
-                     capture ? "Tolvane is running but did not take the capture (%s).\n"
-                             : "Tolvane is running but did not come to the front (%s); "
-                               "\"tolvane --new-window\" opens a window of its own.\n",
-                     problem.c_str());
+        std::fprintf(stderr, failure, problem.c_str());
         return 1;
       case TCaptureRequestResult::NoProgram:
         break;
@@ -101,7 +120,7 @@ int main(int argc, char** argv) {
     }
   } closeWatcher;
   try {
-    StartProgram(&closeWatcher, line.Capture);
+    StartProgram(&closeWatcher, line.Capture, file);
     // A close during start-up (a termination signal while the start-up box was up) has already
     // ended the loop it came in.
     if (Form1->CaptureGate().State() != TCaptureGate::TState::Closing) app.exec();

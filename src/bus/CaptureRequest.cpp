@@ -10,13 +10,13 @@ namespace {
 constexpr int kAnswerTimeoutMs = 20000;
 
 TCaptureRequestResult Call(const TBusAddress& address, const char* method,
-                           const std::string& argument, std::string& problem) {
+                           const QVariantList& arguments, std::string& problem) {
   QDBusConnection bus = QDBusConnection::sessionBus();
   if (!bus.isConnected()) return TCaptureRequestResult::NoProgram;
   QDBusMessage call = QDBusMessage::createMethodCall(
       QString::fromStdString(address.Service), QString::fromStdString(address.Path),
       QString::fromStdString(address.Interface), QString::fromLatin1(method));
-  call << QString::fromStdString(argument);
+  call.setArguments(arguments);
   // The bus must not start anything: without a running copy, this process becomes the program.
   call.setAutoStartService(false);
   const QDBusMessage reply = bus.call(call, QDBus::Block, kAnswerTimeoutMs);
@@ -34,10 +34,16 @@ TCaptureRequestResult Call(const TBusAddress& address, const char* method,
 
 TCaptureRequestResult RequestCapture(const TBusAddress& address, const std::string& kind,
                                      std::string& problem) {
-  return Call(address, "Capture", kind, problem);
+  return Call(address, "Capture", {QString::fromStdString(kind)}, problem);
 }
 
 TCaptureRequestResult RequestActivation(const TBusAddress& address, const std::string& token,
                                         std::string& problem) {
-  return Call(address, "Activate", token, problem);
+  return Call(address, "Activate", {QString::fromStdString(token)}, problem);
+}
+
+TCaptureRequestResult RequestOpen(const TBusAddress& address, const std::string& path,
+                                  const std::string& token, std::string& problem) {
+  return Call(address, "Open", {QByteArray::fromStdString(path), QString::fromStdString(token)},
+              problem);
 }

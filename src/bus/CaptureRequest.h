@@ -1,6 +1,6 @@
 #pragma once
-// The other end of TCaptureService: asks the copy of the program that runs to take a capture, or
-// to come to the front.
+// The other end of TCaptureService: asks the copy of the program that runs to take a capture, to
+// open a file, or to come to the front.
 #include <string>
 
 #include "bus/BusAddress.h"
@@ -19,3 +19,8 @@ TCaptureRequestResult RequestCapture(const TBusAddress& address, const std::stri
 // running window the focus; empty when there is none.
 TCaptureRequestResult RequestActivation(const TBusAddress& address, const std::string& token,
                                         std::string& problem);
+
+// Open(ay path, s token): the running copy opens the picture file at path, which must be absolute,
+// and comes to the front (token as for RequestActivation).
+TCaptureRequestResult RequestOpen(const TBusAddress& address, const std::string& path,
+                                  const std::string& token, std::string& problem);

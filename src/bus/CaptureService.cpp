@@ -23,17 +23,20 @@ QString Joined(const std::vector<std::string>& kinds) {
 class TCaptureService::TObject : public QDBusVirtualObject {
  public:
   TObject(const TBusAddress& address, std::vector<std::string> kinds, THandler onCapture,
-          TActivateHandler onActivate)
+          TActivateHandler onActivate, TOpenHandler onOpen)
       : Interface(QString::fromStdString(address.Interface)),
         Kinds(std::move(kinds)),
         OnCapture(std::move(onCapture)),
-        OnActivate(std::move(onActivate)) {}
+        OnActivate(std::move(onActivate)),
+        OnOpen(std::move(onOpen)) {}
 
   QString introspect(const QString&) const override {
     return QStringLiteral(
                "<interface name=\"%1\"><method name=\"Capture\">"
                "<arg name=\"kind\" type=\"s\" direction=\"in\"/></method>"
                "<method name=\"Activate\">"
+               "<arg name=\"token\" type=\"s\" direction=\"in\"/></method>"
+               "<method name=\"Open\"><arg name=\"path\" type=\"ay\" direction=\"in\"/>"
                "<arg name=\"token\" type=\"s\" direction=\"in\"/></method></interface>")
         .arg(Interface);
   }
@@ -44,6 +47,7 @@ class TCaptureService::TObject : public QDBusVirtualObject {
     if (!message.interface().isEmpty() && message.interface() != Interface) return false;
     QDBusConnection bus(connection);
     if (message.member() == QLatin1String("Activate")) return Activate(message, bus);
+    if (message.member() == QLatin1String("Open")) return Open(message, bus);
     if (message.member() != QLatin1String("Capture")) {
       bus.send(message.createErrorReply(QDBusError::UnknownMethod,
                                         QStringLiteral("No method %1").arg(message.member())));
@@ -82,10 +86,32 @@ class TCaptureService::TObject : public QDBusVirtualObject {
     return true;
   }
 
+  // Only an absolute path is taken: the caller's working folder is not this program's. The path is
+  // only ever opened as a file.
+  bool Open(const QDBusMessage& message, QDBusConnection& bus) {
+    const QByteArray path = message.signature() == QLatin1String("ays")
+                                ? message.arguments()[0].toByteArray()
+                                : QByteArray();
+    if (!path.startsWith('/') || path.contains('\0')) {
+      bus.send(message.createErrorReply(
+          QDBusError::InvalidArgs,
+          QStringLiteral("Open takes the absolute path of a file and the activation token")));
+      return true;
+    }
+    const std::string refusal =
+        OnOpen(path.toStdString(), message.arguments()[1].toString().toStdString());
+    if (!refusal.empty())
+      bus.send(message.createErrorReply(QDBusError::Failed, QString::fromStdString(refusal)));
+    else if (message.isReplyRequired())
+      bus.send(message.createReply());
+    return true;
+  }
+
   QString Interface;
   std::vector<std::string> Kinds;
   THandler OnCapture;
   TActivateHandler OnActivate;
+  TOpenHandler OnOpen;
 };
 
 TCaptureService::TCaptureService(const TBusAddress& address) : Address(address) {}
@@ -93,12 +119,13 @@ TCaptureService::TCaptureService(const TBusAddress& address) : Address(address) 
 std::unique_ptr<TCaptureService> TCaptureService::Offer(const TBusAddress& address,
                                                         std::vector<std::string> kinds,
                                                         THandler onCapture,
-                                                        TActivateHandler onActivate) {
+                                                        TActivateHandler onActivate,
+                                                        TOpenHandler onOpen) {
   QDBusConnection bus = QDBusConnection::sessionBus();
   if (!bus.isConnected() || !bus.interface()) return nullptr;
   std::unique_ptr<TCaptureService> service(new TCaptureService(address));
   service->Object = std::make_unique<TObject>(address, std::move(kinds), std::move(onCapture),
-                                              std::move(onActivate));
+                                              std::move(onActivate), std::move(onOpen));
   // The object is there before the name, so that the first call after the name finds it.
   if (!bus.registerVirtualObject(QString::fromStdString(address.Path), service->Object.get()))
     return nullptr;

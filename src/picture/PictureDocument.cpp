@@ -48,6 +48,16 @@ void TPictureDocument::Open(const std::string& path) {
   // neither the snapshot, nor the picture, nor the current file path.
   TBitmap loaded;
   LoadPictureFile(path, PictureTypeOfFile(path), jpeg_, loaded);
+  Opened(loaded, path);
+}
+
+void TPictureDocument::OpenData(const uint8_t* data, size_t size, TPictureType type) {
+  TBitmap loaded;
+  LoadPictureData(data, size, type, loaded);
+  Opened(loaded, "");
+}
+
+void TPictureDocument::Opened(TBitmap& loaded, const std::string& path) {
   snapshot_.Swap(loaded);
   snapshot_.SetPixelFormat(TPixelFormat::pf24bit);
   picture_.Assign(snapshot_);

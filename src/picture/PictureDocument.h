@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -24,7 +26,7 @@ enum class TPictureChange { Pixels, Replaced };
 //   Resize                   the picture before the stretch, once the new size's memory is found;
 //                            the smoothing step takes none, so one Undo takes back both
 //   CaptureStarts            the picture, only when it came from a file
-//   Open                     the picture read
+//   Open, OpenData           the picture read
 //   Save, SaveAs             the picture, once it is written
 //   Crop                     the picture before the cut
 //   SetPicture, Edit, Undo,  none
@@ -63,6 +65,9 @@ class TPictureDocument {
 
   // Reads the file; a file that cannot be read changes nothing (picture, snapshot, path).
   void Open(const std::string& path);
+  // Reads picture data of this type (a dropped picture) as Open reads a file; the picture then
+  // comes from no file.
+  void OpenData(const uint8_t* data, size_t size, TPictureType type);
   // Writes the picture back to Path() in the type of its extension.
   void Save();
   // Writes the picture to path in the type of its extension. The current path stays: Save goes on
@@ -104,6 +109,8 @@ class TPictureDocument {
   void Replaced();
   // The scratch bitmap becomes a 24-bit copy of the picture's area.
   void AreaToScratch(const TRect& area);
+  // A picture read: it becomes the snapshot and the picture, and path the file it came from.
+  void Opened(TBitmap& loaded, const std::string& path);
 
   TBitmap picture_;
   TBitmap snapshot_;

@@ -2,9 +2,22 @@
 
 #include "codecs/BmpCodec.h"
 #include "codecs/IcoCodec.h"
+#include "codecs/JpegCodec.h"
 #include "codecs/PngCodec.h"
 #include "core/Exceptions.h"
 #include "core/SysUtils.h"
+
+namespace {
+
+// An icon's image stored as PNG, decoded into the bitmap the icon reader left alone. Its
+// transparent parts show on white, as icons are usually seen, which the PNG reader does.
+void DecodeIconPng(const IconImage& icon, TBitmap& decoded) {
+  if (icon.isPng)
+    LoadPngFromMemory(reinterpret_cast<const uint8_t*>(icon.pngBytes.data()), icon.pngBytes.size(),
+                      decoded);
+}
+
+}  // namespace
 
 TPictureType PictureTypeOf(const std::string& ext) {
   if (ext == ".jpg" || ext == ".jpeg") return TPictureType::Jpeg;
@@ -36,17 +49,35 @@ void LoadPictureFile(const std::string& path, TPictureType type, TJPEGImage& jpe
       break;
     case TPictureType::Icon: {
       TBitmap decoded;
-      IconImage icon = LoadIcoFromFile(path, decoded);
-      // Its transparent parts show on white, as icons are usually seen, which the PNG reader does.
-      if (icon.isPng)
-        LoadPngFromMemory(reinterpret_cast<const uint8_t*>(icon.pngBytes.data()),
-                          icon.pngBytes.size(), decoded);
+      DecodeIconPng(LoadIcoFromFile(path, decoded), decoded);
       out.Swap(decoded);
       break;
     }
     case TPictureType::Unknown:
       throw EFOpenError(Msg::CannotOpenUnknownType, {path});
   }
+  out.SetPixelFormat(TPixelFormat::pf24bit);
+}
+
+void LoadPictureData(const uint8_t* data, size_t size, TPictureType type, TBitmap& out) {
+  TBitmap decoded;
+  switch (type) {
+    case TPictureType::Jpeg:
+      LoadJpegFromMemory(data, size, decoded);
+      break;
+    case TPictureType::Bmp:
+      LoadBmpFromMemory(data, size, decoded);
+      break;
+    case TPictureType::Png:
+      LoadPngFromMemory(data, size, decoded);
+      break;
+    case TPictureType::Icon:
+      DecodeIconPng(LoadIcoFromMemory(data, size, decoded), decoded);
+      break;
+    case TPictureType::Unknown:
+      throw EInvalidGraphic(kInvalidBitmapMessage);
+  }
+  out.Swap(decoded);
   out.SetPixelFormat(TPixelFormat::pf24bit);
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "core/Graphics.h"
@@ -15,6 +17,9 @@ bool CanSavePictureType(TPictureType type);
 // Reads a picture file of a type Open knows into Out, as 24-bit rows. JPEG goes through the JPEG
 // object. Out is left as it was when reading fails.
 void LoadPictureFile(const std::string& path, TPictureType type, TJPEGImage& jpeg, TBitmap& out);
+// Reads picture data of a type Open knows (a dropped picture), with the readers and limits of
+// the files. Out is left as it was when reading fails.
+void LoadPictureData(const uint8_t* data, size_t size, TPictureType type, TBitmap& out);
 
 // Writes Picture in the type of the name; the JPEG object encodes at quality 84.
 void SavePictureFile(const std::string& path, TPictureType type, TJPEGImage& jpeg,

@@ -17,6 +17,7 @@ struct TRow {
   std::optional<TCaptureKind> capture;
   const char* textHas;  // a piece the printed text must hold
   bool newWindow = false;
+  const char* file = "";
 };
 
 const TRow kRows[] = {
@@ -47,7 +48,18 @@ const TRow kRows[] = {
     {{"--new-window=yes"}, TAction::Error, std::nullopt, "unknown option \"--new-window=yes\""},
     {{"-display", ":1"}, TAction::Error, std::nullopt, "unknown option \"-display\""},
     {{"--version", "x"}, TAction::Version, std::nullopt, "Tolvane 1.0"},
-    {{"picture.jpg"}, TAction::Error, std::nullopt, "unexpected argument \"picture.jpg\""},
+    {{"picture.jpg"}, TAction::Run, std::nullopt, "", false, "picture.jpg"},
+    // Only the first file is opened, wherever the options stand.
+    {{"a.png", "b.png"}, TAction::Run, std::nullopt, "", false, "a.png"},
+    {{"a.png", "--new-window"}, TAction::Run, std::nullopt, "", true, "a.png"},
+    {{"--capture", "region", "a b.png"}, TAction::Run, TCaptureKind::Region, "", false, "a b.png"},
+    {{"-", "a.png"}, TAction::Run, std::nullopt, "", false, "-"},
+    // After "--" every argument is a file.
+    {{"--", "--help"}, TAction::Run, std::nullopt, "", false, "--help"},
+    {{"--", "a.png", "--capture"}, TAction::Run, std::nullopt, "", false, "a.png"},
+    {{"a.png", "--bogus"}, TAction::Error, std::nullopt, "unknown option \"--bogus\""},
+    {{"a.png", "--help"}, TAction::Help, std::nullopt, "Only the first FILE is"},
+    {{""}, TAction::Error, std::nullopt, "a file name cannot be empty"},
     {{"--capture", "--help"}, TAction::Error, std::nullopt, "unknown capture kind \"--help\""},
 };
 
@@ -64,6 +76,7 @@ TEST(CommandLineTest, ReadsEachRowOfTheTable) {
     EXPECT_EQ(line.Action, row.action);
     EXPECT_EQ(line.Capture, row.capture);
     EXPECT_EQ(line.NewWindow, row.newWindow);
+    EXPECT_EQ(line.File, row.file);
     EXPECT_NE(line.Text.find(row.textHas), std::string::npos) << line.Text;
     if (row.action == TAction::Run) {
       EXPECT_EQ(line.Text, "");
@@ -77,7 +90,9 @@ TEST(CommandLineTest, EveryMistakeNamesTheKindsAndTheUsage) {
     SCOPED_TRACE(Shown(row.arguments));
     const std::string text = ParseCommandLine(row.arguments).Text;
     EXPECT_EQ(text.rfind("tolvane: ", 0), 0u) << text;
-    EXPECT_NE(text.find("Usage: tolvane [--new-window] [--capture KIND]"), std::string::npos)
+    EXPECT_NE(text.find("Usage: tolvane [--new-window] [--capture KIND] [--help] [--version] "
+                        "[FILE]"),
+              std::string::npos)
         << text;
     EXPECT_NE(text.find("full-screen, active-window, region or all-screens"), std::string::npos)
         << text;

@@ -6,6 +6,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <map>
+#include <string>
 
 #include "app/Commands.h"
 #include "core/Exceptions.h"
@@ -83,6 +85,11 @@ TEST_F(FormTest, DesignedWindowCaptionsShortCutsAndToolBar) {
   EXPECT_EQ(form->ToolButton4->Hint(), "Save Image with new name");
   EXPECT_EQ(form->MenuCaptureRegion->Hint(), "Capture Region");
   const std::vector<std::pair<TMenuItem*, int>> shortCuts = {
+      {form->Open.get(), 16463},
+      {form->Save.get(), 16467},
+      {form->SaveAs.get(), 24659},
+      {form->Print.get(), 16464},
+      {form->Exit.get(), 16465},
       {form->Undo.get(), 16474},
       {form->Cut.get(), 16472},
       {form->Copy.get(), 16451},
@@ -109,6 +116,19 @@ TEST_F(FormTest, DesignedWindowCaptionsShortCutsAndToolBar) {
   EXPECT_EQ(form->ImageDraw->Width(), 688);
   EXPECT_EQ(form->ImageDraw->Height(), 401);
   EXPECT_EQ(form->StatusBar1->PanelCount(), 2);
+}
+
+// No two commands share a short-cut, the capture hot keys included: one of the two would never run.
+TEST_F(FormTest, NoTwoCommandsShareAShortCut) {
+  std::map<int, std::string> seen;
+  for (const TCommand& command : MainWindowCommands()) {
+    const TMenuItem& item = *(form.get()->*command.item);
+    if (!item.ShortCut()) continue;
+    const auto [at, fresh] = seen.emplace(item.ShortCut(), item.Name);
+    EXPECT_TRUE(fresh) << item.Name << " and " << at->second;
+  }
+  EXPECT_EQ(seen[scCtrl | scShift | 'S'], "SaveAs");
+  EXPECT_EQ(seen[scCtrl | scShift | 'F'], "MenuCaptureFullScreen");
 }
 
 TEST_F(FormTest, OuterBoundsAsDesigned) {

@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # cmake --install into a fresh prefix puts exactly the listed files there, and the desktop's own
 # checkers accept what the desktop reads: the desktop entry (desktop-file-validate) and the
-# AppStream file (appstreamcli, without the network). The entry starts an installed program and
-# names an installed icon, and each PNG icon has the size its folder says.
+# AppStream file (appstreamcli, without the network). The entry starts an installed program with
+# the files chosen (Open With, for each picture type it opens) and names an installed icon, and each
+# PNG icon has the size its folder says.
 #   install_tree.sh BUILD_DIR
 set -u
 build=${1:?build folder}
@@ -24,7 +25,13 @@ appstreamcli validate --no-net "$prefix"/share/metainfo/*.metainfo.xml || fail "
 
 id=$(basename "$entry" .desktop)
 value() { sed -n "s/^$1=//p" "$entry"; }
-[ -x "$prefix/bin/$(value Exec)" ] || fail "Exec=$(value Exec) is no installed program"
+exec=$(value Exec)
+[ -x "$prefix/bin/${exec%% *}" ] || fail "Exec=$exec is no installed program"
+# Open With: the program takes the files chosen, of every picture type it opens.
+[ "${exec#* }" = "%F" ] || fail "Exec=$exec does not take the files chosen (%F)"
+for type in image/png image/jpeg image/bmp image/x-icon image/vnd.microsoft.icon; do
+  case ";$(value MimeType)" in *";$type;"*) ;; *) fail "MimeType=$(value MimeType) lacks $type" ;; esac
+done
 [ "$(value Icon)" = "$id" ] || fail "Icon=$(value Icon), expected the id $id"
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$prefix/share/metainfo/$id.metainfo.xml" ||
   fail "the AppStream file does not launch $id.desktop"

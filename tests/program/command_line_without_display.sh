@@ -16,7 +16,7 @@ while IFS='|' read -r arguments want speaks text; do
   grep -qxF -- "$text" "$work/$speaks" || fail "tolvane $arguments: no line '$text' in: $(cat "$work/$speaks")"
   [ ! -s "$work/$silent" ] || fail "tolvane $arguments wrote on $silent: $(cat "$work/$silent")"
 done <<'TABLE'
---help|0|stdout|Usage: tolvane [--new-window] [--capture KIND] [--help] [--version]
+--help|0|stdout|Usage: tolvane [--new-window] [--capture KIND] [--help] [--version] [FILE]
 -h|0|stdout|                    all-screens    every monitor
 --version|0|stdout|Tolvane 1.0
 --capture bogus|2|stderr|A capture kind is full-screen, active-window, region or all-screens.

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// File menu handlers of the main window: Open, Save, Save As, the save dialog's type change, Print.
+// File menu handlers of the main window: Open, Save, Save As, the save dialog's type change, Print;
+// and the picture opened from outside the menu (the command line, a second start, a drop).
 #include "app/MainWindow.h"
 #include "core/MessageTexts.h"
 #include "core/NumberText.h"
@@ -28,10 +29,25 @@ void TForm1::AOpenExecute() {
   // The dialog starts at the current file.
   OpenPictureDialog1.FileName = Document.Path();
   if (!OpenPictureDialog1.Execute(this)) return;
-  Document.Open(OpenPictureDialog1.FileName);
+  OpenPictureFile(OpenPictureDialog1.FileName);
+}
+
+void TForm1::OpenPictureFile(const std::string& path) {
+  Document.Open(path);
+  PictureOpened();
+}
+
+void TForm1::OpenPictureData(const std::string& bytes, TPictureType type) {
+  Document.OpenData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), type);
+  PictureOpened();
+}
+
+void TForm1::PictureOpened() {
+  // The file's name and the picture's size; a picture from no file shows its size alone.
   const TBitmap& picture = Document.Picture();
-  StatusBar1->SetPanelText(1, " " + ExtractFileName(Document.Path()) + " " +
-                                  IntToStr(picture.Width()) + " x " + IntToStr(picture.Height()));
+  const std::string name = ExtractFileName(Document.Path());
+  StatusBar1->SetPanelText(1, " " + (name.empty() ? "" : name + " ") + IntToStr(picture.Width()) +
+                                  " x " + IntToStr(picture.Height()));
   EnableImageCommands();
 }
 
