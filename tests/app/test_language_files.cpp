@@ -8,6 +8,7 @@
 
 #include "app/Commands.h"
 #include "app/WindowTexts.h"
+#include "capture/Region.h"
 #include "core/MessageTexts.h"
 #include "core/SysUtils.h"
 #include "files/IniFiles.h"
@@ -78,14 +79,15 @@ std::map<std::string, std::vector<std::string>> Menus() {
 const std::map<std::string, std::vector<std::string>> kMenus = Menus();
 
 // The sixty-five texts the interface was designed with, the two of Capture > All Screens, then
-// the About box's line and the Resize dialog's texts and reasons.
+// the About box's line, the Resize dialog's texts and reasons, and the region overlay's hint.
 TEST(LanguageKeys, AreTheDistinctTextsOfTheInterface) {
   const auto& keys = LanguageKeys();
-  ASSERT_EQ(keys.size(), 83u);
-  EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()).size(), 83u);
+  ASSERT_EQ(keys.size(), 84u);
+  EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()).size(), 84u);
   EXPECT_EQ(keys.front(), "Form Caption");
   EXPECT_EQ(keys[66], "AboutBox->Caption");
-  EXPECT_EQ(keys.back(), "FormResize->PictureTooLarge");
+  EXPECT_EQ(keys[82], "FormResize->PictureTooLarge");
+  EXPECT_EQ(keys.back(), "FormRegion->Hint");
   for (const std::string& key : keys) {
     if (key == "Form Caption") continue;
     auto arrow = key.find("->");
@@ -294,6 +296,7 @@ TEST_F(FormTest, EveryKeyReachesItsTextAndEnglishBringsBackTheDesign) {
   EXPECT_EQ(form->SavePictureDialog1.Filter, "<SavePictureDialog1->Filter>");
   EXPECT_EQ(form->ResizeTexts.PictureTooLarge, "<FormResize->PictureTooLarge>");
   EXPECT_EQ(form->PendingAboutLine, "<About->Caption>");
+  EXPECT_EQ(form->RegionHint, "<FormRegion->Hint>");
 
   std::filesystem::current_path(TOLVANE_SOURCE_DIR);
   form->LoadLanguage("english.ini");
@@ -306,4 +309,5 @@ TEST_F(FormTest, EveryKeyReachesItsTextAndEnglishBringsBackTheDesign) {
       EXPECT_EQ(item.Hint(), c.hint) << c.name;
     }
   }
+  EXPECT_EQ(form->RegionHint, RegionUnit::kHint);
 }
