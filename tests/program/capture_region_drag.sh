@@ -4,11 +4,9 @@
 # at the other: the saved picture holds exactly that rectangle of the screen, in either direction.
 # While the button is held the overlay shows the rectangle as the screen is and the screen around
 # it at half brightness.
-# With TOLVANE_OVERLAY_SHOT=FILE.png the overlay as it shows during the first drag is saved there;
-# with TOLVANE_LANGUAGE=Russian the program starts in that language.
+# With TOLVANE_OVERLAY_SHOT=FILE.png the overlay as it shows during the first drag is saved there.
 source "$(dirname "$0")/lib.bash"
 mkdir -p "$work/out"
-[ -z "${TOLVANE_LANGUAGE:-}" ] || printf '[Configuration]\nLanguage=%s\n' "$TOLVANE_LANGUAGE" >"$work/tolvane.ini"
 start_program
 start_logo
 
