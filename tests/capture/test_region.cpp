@@ -747,20 +747,24 @@ TEST_F(RegionRenderTest, MovesLeaveNoTrailOfEarlierMarks) {
 TEST_F(RegionRenderTest, ADragShowsTheRectangleLitTheRestDimmedAndTheHint) {
   Show();
   QWidget* w = form.get();
-  SendMouse(w, QEvent::MouseMove, {100, 80}, Qt::NoButton);
+  // Events speak in the window's units: device pixels over its scale.
+  const qreal s = form->devicePixelRatioF();
+  const auto units = [s](int x, int y) { return QPoint(int(x / s), int(y / s)); };
+  SendMouse(w, QEvent::MouseMove, units(100, 80), Qt::NoButton);
   form->Timer1Timer();
   EXPECT_TRUE(ScreenShows(OnScreen(*form), QRect(0, 110, 400, 190), frozen, Model()));
 
-  SendMouse(w, QEvent::MouseButtonPress, {100, 80}, Qt::LeftButton);
-  SendMouse(w, QEvent::MouseMove, {200, 150}, Qt::NoButton);
-  SendMouse(w, QEvent::MouseMove, {300, 200}, Qt::NoButton);
+  SendMouse(w, QEvent::MouseButtonPress, units(100, 80), Qt::LeftButton);
+  SendMouse(w, QEvent::MouseMove, units(200, 150), Qt::NoButton);
+  SendMouse(w, QEvent::MouseMove, units(300, 200), Qt::NoButton);
   form->Timer1Timer();
   ASSERT_EQ(Model().Lit(), Rect(100, 80, 300, 200));
   const TBitmap framed = WithFrame(frozen, Model().Selection());
   EXPECT_TRUE(SamePixels(framed, Picture())) << "neither the dimming nor the hint enter it";
   QImage image = OnScreen(*form);
+  // Around the rectangle and inside it, clear of the box and of the label at its centre.
   for (const QRect& area :
-       {QRect(0, 110, 100, 190), QRect(300, 0, 100, 300), QRect(110, 40, 190, 40),
+       {QRect(0, 110, 100, 190), QRect(340, 0, 60, 300), QRect(110, 40, 190, 40),
         QRect(100, 200, 200, 100), QRect(111, 111, 80, 25)})
     EXPECT_TRUE(ScreenShows(image, area, framed, Model()))
         << "area at " << area.x() << ", " << area.y();
@@ -782,14 +786,15 @@ TEST_F(RegionRenderTest, ADragShowsTheRectangleLitTheRestDimmedAndTheHint) {
   EXPECT_GT(ink, 0) << "its text";
 
   // The pointer near it sends it to the bottom; its old place shows the screen again.
-  SendMouse(w, QEvent::MouseMove, {200, 20}, Qt::NoButton);
+  SendMouse(w, QEvent::MouseMove, units(200, 20), Qt::NoButton);
   form->Timer1Timer();
   EXPECT_EQ(Model().Hint().Bottom, 290);
   image = OnScreen(*form);
-  EXPECT_TRUE(ScreenShows(image, QRect(hint.Left, hint.Top, hint.Width(), hint.Height()),
+  // Above the size label, at the selection's centre (150, 50).
+  EXPECT_TRUE(ScreenShows(image, QRect(hint.Left, hint.Top, hint.Width(), 50 - hint.Top),
                           WithFrame(frozen, Model().Selection()), Model()));
 
-  SendMouse(w, QEvent::MouseButtonRelease, {200, 20}, Qt::LeftButton);
+  SendMouse(w, QEvent::MouseButtonRelease, units(200, 20), Qt::LeftButton);
   EXPECT_EQ(State(), TRegionState::Hidden);
   ASSERT_EQ(chosen.size(), 1u);
   EXPECT_EQ(chosen[0], Rect(100, 20, 200, 80));
