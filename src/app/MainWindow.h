@@ -210,6 +210,9 @@ class TForm1 : public QMainWindow {
   std::string PendingAboutLine;
   // The Resize dialog's texts in the present language; each opening of the dialog takes them.
   TResizeTexts ResizeTexts;
+  // The region overlay's hint line in the present language (empty: its designed text); each
+  // showing of the overlay takes it.
+  std::string RegionHint;
 
   // Last active-window rectangle, kept from one capture to the next.
   TRect ActiveWindowRect{};

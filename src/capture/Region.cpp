@@ -69,6 +69,17 @@ void TFormRegion::ShowFrozen(const TBitmap& screenBitmap, std::vector<TRect> mon
   // Shown in the screen's own format, converted once here: painted from 24-bit rows, every paint
   // would convert them again.
   shown_ = RowsImage(model_.Picture()).convertToFormat(QImage::Format_RGB32);
+  dimmed_ = QImage(shown_.size(), QImage::Format_RGB32);
+  for (int y = 0; y < shown_.height(); ++y) {
+    const QRgb* from = reinterpret_cast<const QRgb*>(shown_.constScanLine(y));
+    QRgb* to = reinterpret_cast<QRgb*>(dimmed_.scanLine(y));
+    for (int x = 0; x < shown_.width(); ++x) to[x] = DimmedPixel(from[x]);
+  }
+  // The hint's size in device pixels, its text laid out in the window's units.
+  const QFontMetricsF metrics(font());
+  const qreal s = DeviceScale(this);
+  model_.SetHintSize({int32_t(std::ceil((metrics.horizontalAdvance(hint_) + 2 * kHintPadding) * s)),
+                      int32_t(std::ceil((metrics.height() + 2 * kHintPadding) * s))});
   pointerInfo_ = PointerInfoLayout(model_.MagnifierSize(), font());
   RepaintFromPicture();
   QScreen* screen = QGuiApplication::primaryScreen();
@@ -128,10 +139,12 @@ void TFormRegion::ShowPanes(bool wasShown, const std::vector<TRect>& monitors) {
 void TFormRegion::Apply(const TRegionChange& change) {
   WakeTimer();
   // What the input takes off the screen and puts on it, repainted in one paint and one flush.
-  QRegion frames;
+  QRegion frames, shown;
   for (const TRect& r : change.picture) frames += QRect(r.Left, r.Top, r.Width(), r.Height());
+  for (const TRect& r : change.shown) shown += QRect(r.Left, r.Top, r.Width(), r.Height());
   CopyToShown(frames);
-  UpdateDevice(change.marksGone ? TakeMarks() + frames : frames);
+  shown += frames;
+  UpdateDevice(change.marksGone ? TakeMarks() + shown : shown);
 }
 
 void TFormRegion::Image1MouseMove(int x, int y) {
@@ -240,7 +253,11 @@ void TFormRegion::CopyToShown(const QRegion& device) {
     for (int y = r.top(); y <= r.bottom(); ++y) {
       const uint8_t* from = picture.ScanLine(y) + 3 * r.left();
       QRgb* to = reinterpret_cast<QRgb*>(shown_.scanLine(y)) + r.left();
-      for (int x = 0; x < r.width(); ++x, from += 3) to[x] = qRgb(from[2], from[1], from[0]);
+      QRgb* dim = reinterpret_cast<QRgb*>(dimmed_.scanLine(y)) + r.left();
+      for (int x = 0; x < r.width(); ++x, from += 3) {
+        to[x] = qRgb(from[2], from[1], from[0]);
+        dim[x] = DimmedPixel(to[x]);
+      }
     }
   }
 }
@@ -272,9 +289,9 @@ void TFormRegion::PointerMoved(QPoint p) {
 void TFormRegion::LeftReleased(QPoint p, bool inside) {
   RunGuarded([&] {
     const TRegionModel::TRelease release = model_.LeftReleased({p.x(), p.y()}, inside);
-    if (!release.click) return;
+    // A drag may have moved without a click: released back at its first corner, or outside.
     Apply(release.change);
-    Clicked(*release.click);
+    if (release.click) Clicked(*release.click);
   });
 }
 

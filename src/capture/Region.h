@@ -20,7 +20,16 @@ namespace RegionUnit {
 inline constexpr int32_t kMagnifierReach = 10;
 // Key code of Escape as FormKeyDown receives it.
 inline constexpr int kKeyEscape = 27;
+// The hint line's designed text, what the mouse and the keys do (the language files' English).
+inline constexpr const char* kHint =
+    "Drag or click two corners to mark a region. Arrow keys move the pointer, Enter clicks, Esc "
+    "gives up.";
 }  // namespace RegionUnit
+
+// A pixel of the frozen screen as it shows outside the rectangle: half black over it.
+inline QRgb DimmedPixel(QRgb c) {
+  return 0xff000000u | ((c >> 1) & 0x7f7f7fu);
+}
 
 // The magnifier box: the square [centre - 10, centre + 10) of picture stretched over size x size.
 // Source pixels outside the picture come out black. With crosshair, a black one-pixel line runs
@@ -31,8 +40,10 @@ TBitmap MagnifierBox(const TBitmap& picture, int32_t centreX, int32_t centreY, i
 enum class TRegionState { Hidden, Choosing, Selecting };
 
 // The region overlay: a frameless, always-on-top window over the primary screen showing the frozen
-// screen one to one. The user fixes one corner with a click and the opposite one with a second
-// click; Escape gives up. The overlay talks to the main window only through the two callbacks.
+// screen one to one, dimmed outside the rectangle being marked, with a line of hint on how to
+// mark. The user fixes one corner with a click and the opposite one with a second click, or drags
+// from one to the other; Escape gives up. The overlay talks to the main window only through the two
+// callbacks.
 //
 // Its state is one TRegionModel, carried from one showing to the next. The overlay is the first
 // of its views; where windows cannot be placed, a view on each other monitor shows the same model.
@@ -76,14 +87,21 @@ class TFormRegion : public TRegionView {
   TRegionState State() const;
   QTimer* Timer1;
 
-  // What the views show: the picture in the screen's format, and the live marks over it.
+  // What the views show: the picture in the screen's format, the same dimmed, and the live marks
+  // and the hint over them.
   const QImage& Shown() const { return shown_; }
+  const QImage& Dimmed() const { return dimmed_; }
   const TLiveMarks& Marks() const { return marks_; }
+  // The hint line's text, in the user's language; shown from the next showing on.
+  void SetHint(const QString& text) { hint_ = text; }
+  const QString& Hint() const { return hint_; }
+  // Its padding around the text, in the window's units.
+  static constexpr int kHintPadding = 4;
 
   // Input from the views, in picture pixels.
   void PointerEntered(QPoint p);
   void PointerMoved(QPoint p);
-  void LeftPressed() { model_.LeftPressed(); }
+  void LeftPressed(QPoint p) { model_.LeftPressed({p.x(), p.y()}); }
   void LeftReleased(QPoint p, bool inside);
   void KeyPressed(QKeyEvent* event);
 
@@ -128,7 +146,9 @@ class TFormRegion : public TRegionView {
   MarkInputs CurrentInputs() const;
   MarkInputs drawnInputs_;  // what marks_, while shown, was made from
 
-  QImage shown_;  // the model's picture in the screen's format, as the views draw it
+  QImage shown_;   // the model's picture in the screen's format, as the views draw it
+  QImage dimmed_;  // shown_ dimmed, kept with it
+  QString hint_ = QString::fromUtf8(RegionUnit::kHint);
   TPointerInfoLayout pointerInfo_;
   // The views on the other monitors, gone with each hiding.
   struct Pane {

@@ -35,7 +35,41 @@ bool Contains(const TRect& r, TPoint p) {
   return p.X >= r.Left && p.X < r.Right && p.Y >= r.Top && p.Y < r.Bottom;
 }
 
+void AddChange(TRegionChange& to, TRegionChange&& from) {
+  to.picture.insert(to.picture.end(), from.picture.begin(), from.picture.end());
+  to.shown.insert(to.shown.end(), from.shown.begin(), from.shown.end());
+  to.marksGone = to.marksGone || from.marksGone;
+}
+
 }  // namespace
+
+std::vector<TRect> RectMinus(const TRect& a, const TRect& b) {
+  if (a.Right <= a.Left || a.Bottom <= a.Top) return {};
+  const TRect cut = Rect(std::max(a.Left, b.Left), std::max(a.Top, b.Top),
+                         std::min(a.Right, b.Right), std::min(a.Bottom, b.Bottom));
+  if (cut.Right <= cut.Left || cut.Bottom <= cut.Top) return {a};
+  std::vector<TRect> rest;
+  // Full-width bands above and below the cut, the sides beside it.
+  if (a.Top < cut.Top) rest.push_back(Rect(a.Left, a.Top, a.Right, cut.Top));
+  if (cut.Bottom < a.Bottom) rest.push_back(Rect(a.Left, cut.Bottom, a.Right, a.Bottom));
+  if (a.Left < cut.Left) rest.push_back(Rect(a.Left, cut.Top, cut.Left, cut.Bottom));
+  if (cut.Right < a.Right) rest.push_back(Rect(cut.Right, cut.Top, a.Right, cut.Bottom));
+  return rest;
+}
+
+TRect HintPlace(const TRect& monitor, TPoint size, std::optional<TPoint> pointer) {
+  // The magnifier's columns, with a margin between them and the hint.
+  constexpr int32_t side = 2 * TRegionModel::kMagnifierMargin + TRegionModel::kMagnifierSize;
+  const int32_t w = std::min(size.X, monitor.Width() - 2 * side), h = size.Y;
+  if (w <= 0 || h <= 0) return {};
+  const int32_t left = monitor.Left + (monitor.Width() - w) / 2;
+  const TRect top = Rect(left, monitor.Top + TRegionModel::kMagnifierMargin, left + w,
+                         monitor.Top + TRegionModel::kMagnifierMargin + h);
+  const TRect near = Rect(top.Left - h, top.Top - h, top.Right + h, top.Bottom + h);
+  if (!pointer || !Contains(near, *pointer)) return top;
+  const int32_t bottom = monitor.Bottom - TRegionModel::kMagnifierMargin;
+  return Rect(left, bottom - h, left + w, bottom);
+}
 
 void TRegionModel::Freeze(const TBitmap& screen, std::vector<TRect> monitors, bool newShowing) {
   monitors_ = std::move(monitors);
@@ -54,7 +88,35 @@ void TRegionModel::Freeze(const TBitmap& screen, std::vector<TRect> monitors, bo
     lastMove_ = {-1, -1};
     pointerKnown_ = false;
     warps_.clear();
+    EndPress();
   }
+  PlaceHint();
+}
+
+void TRegionModel::SetHintSize(TPoint size) {
+  hintSize_ = size;
+  PlaceHint();
+}
+
+bool TRegionModel::PlaceHint() {
+  const TRect old = hint_;
+  const std::optional<TPoint> pointer = pointerKnown_ ? std::optional(pointer_) : std::nullopt;
+  const TRect monitor =
+      pointerKnown_ || monitors_.empty() ? MonitorAt(pointer_) : monitors_.front();
+  hint_ = HintPlace(monitor, hintSize_, pointer);
+  return !(hint_ == old);
+}
+
+void TRegionModel::EndPress() {
+  leftPressed_ = false;
+  dragFrom_.reset();
+  dragging_ = false;
+}
+
+void TRegionModel::LeftPressed(TPoint p) {
+  EndPress();
+  leftPressed_ = true;
+  if (!selecting_) dragFrom_ = p;
 }
 
 TColor TRegionModel::ScreenColourAt(int32_t x, int32_t y) const {
@@ -97,6 +159,7 @@ TRegionChange TRegionModel::MoveTo(TPoint p) {
     anchor_ = p;
   } else {
     const TRect old = selection_;
+    const TRect oldLit = Lit();
     if (frameDrawn_) DrawFocusRect(picture_, old);
     selection_ = SelectionBetween(anchor_.X, anchor_.Y, p.X, p.Y);
     DrawFocusRect(picture_, selection_);
@@ -105,7 +168,15 @@ TRegionChange TRegionModel::MoveTo(TPoint p) {
     // Only the two outlines changed in the picture; the label and the box change with them.
     AddFrameArea(change.picture, old);
     AddFrameArea(change.picture, selection_);
+    // The dimming changes only where the screen came into the rectangle or left it.
+    for (const TRect& r : RectMinus(oldLit, Lit())) change.shown.push_back(r);
+    for (const TRect& r : RectMinus(Lit(), oldLit)) change.shown.push_back(r);
     change.marksGone = true;
+  }
+  const TRect oldHint = hint_;
+  if (PlaceHint()) {
+    change.shown.push_back(oldHint);
+    change.shown.push_back(hint_);
   }
   // Only a box that really changed corners leaves its old place: a box that stays is redrawn
   // where it is, never the whole screen on every move in those quarters.
@@ -129,6 +200,14 @@ TRegionClick TRegionModel::Click() {
 
 TRegionChange TRegionModel::MoveOwn(TPoint p) {
   lastMove_ = p;
+  // Held down away from where it was pressed, the button drags: the press was the first corner.
+  if (leftPressed_ && dragFrom_ && !dragging_ && !selecting_ && !(p == *dragFrom_)) {
+    TRegionChange change = MoveTo(*dragFrom_);
+    Click();
+    dragging_ = true;
+    AddChange(change, MoveTo(p));
+    return change;
+  }
   return MoveTo(p);
 }
 
@@ -145,12 +224,17 @@ std::optional<TRegionChange> TRegionModel::PointerReported(TPoint p) {
 TRegionModel::TRelease TRegionModel::LeftReleased(TPoint p, bool inside) {
   TRelease release;
   if (!leftPressed_) return release;
-  leftPressed_ = false;
-  if (!inside) return release;
+  if (!inside) {
+    EndPress();
+    return release;
+  }
   // The anchor must be the release point even when no move was reported there (the pointer did
-  // not move since the overlay appeared, or moves were merged).
+  // not move since the overlay appeared, or moves were merged); a release away from the press
+  // starts the drag there.
   if (!(p == lastMove_)) release.change = MoveOwn(p);
-  release.click = Click();
+  const bool backAtFirstCorner = dragging_ && p == *dragFrom_;
+  EndPress();
+  if (!backAtFirstCorner) release.click = Click();
   return release;
 }
 

@@ -18,10 +18,22 @@ TRect SelectionBetween(int32_t anchorX, int32_t anchorY, int32_t x, int32_t y);
 std::string SizeLabelText(const TRect& r);
 TPoint SizeLabelPlace(const TRect& r);
 
+// Where the hint line goes on monitor: centred at its top, or at its bottom while the pointer is
+// near the top place (within the hint's height of it), never over the magnifier's columns at
+// either side: narrowed to the width between them (the text is shortened to fit), empty when
+// none is left. size is the whole line's, in device pixels.
+TRect HintPlace(const TRect& monitor, TPoint size, std::optional<TPoint> pointer);
+
+// The pixels of a that are not in b, as up to four rectangles.
+std::vector<TRect> RectMinus(const TRect& a, const TRect& b);
+
 // What one input changed, for the windows showing the overlay to repaint.
 struct TRegionChange {
   // Pixels of the picture that changed (the selection frame's old and new outlines).
   std::vector<TRect> picture;
+  // Pixels the windows show otherwise though the picture's stayed: those that came into or left
+  // the undimmed rectangle, and the hint's old and new places when it moved.
+  std::vector<TRect> shown;
   // The live marks (magnifier box, size label) are out of date where they are: their places show
   // the picture until they are drawn again.
   bool marksGone = false;
@@ -32,9 +44,10 @@ enum class TRegionClick { FirstCorner, Chosen };
 
 // The region overlay's state, in the picture's device pixels and without any window: the frozen
 // picture with the selection frame inverted into it, the selection from choosing the first corner
-// to the second, the magnifier's corner, and where the pointer is as the mouse and the keyboard
-// move it. One model lives as long as the overlay: the magnifier's corner, the anchor and the
-// selection carry over from one showing to the next.
+// to the second (by two clicks, or by a press at one and its release at the other), the part of
+// the screen shown undimmed, the magnifier's corner, the hint line's place, and where the pointer
+// is as the mouse and the keyboard move it. One model lives as long as the overlay: the magnifier's
+// corner, the anchor and the selection carry over from one showing to the next.
 class TRegionModel {
  public:
   static constexpr int32_t kMagnifierMargin = 10;  // gap between the box and the monitor's edges
@@ -57,11 +70,18 @@ class TRegionModel {
   TPoint Anchor() const { return anchor_; }
   // Normalised; Right and Bottom exclusive.
   const TRect& Selection() const { return selection_; }
+  // The part of the screen shown undimmed: the selection while selecting. Before the first corner
+  // the whole screen is dimmed, so that the frozen screen never passes for the live one.
+  TRect Lit() const { return selecting_ ? selection_ : TRect{}; }
   std::string SizeLabel() const { return SizeLabelText(selection_); }
 
   // The magnifier box's top-left corner and side.
   TPoint MagnifierAt() const { return magnifier_; }
   int32_t MagnifierSize() const { return kMagnifierSize; }
+
+  // The hint line's size (device pixels, as its text is laid out) and the place it gets.
+  void SetHintSize(TPoint size);
+  const TRect& Hint() const { return hint_; }
 
   // The pointer's place as the model last heard of it, and whether it heard of it this showing.
   TPoint Pointer() const { return pointer_; }
@@ -77,11 +97,15 @@ class TRegionModel {
   // The window reports a pointer move. A report of a keyboard move changes nothing (the pointer is
   // already there, or further on): nothing is returned.
   std::optional<TRegionChange> PointerReported(TPoint p);
-  // A left press, and its release at p, inside the windows or not: a click at the release point
-  // (returned with the move to it, if any) when both came.
-  void LeftPressed() { leftPressed_ = true; }
+  // A left press at p, and its release at p, inside the windows or not: a click at the release
+  // point (returned with the move to it, if any) when both came. Pressed while choosing, a move
+  // away from p before the release (the mouse's, a key's or the release's own) fixes the first
+  // corner at p, and the release away from p is the second click; released back at p, the first
+  // corner stays, as a click there would have made it. Released outside, a drag keeps its first
+  // corner and the selection goes on.
+  void LeftPressed(TPoint p);
   // The overlay went away: a press before it is no half of a click.
-  void Hidden() { leftPressed_ = false; }
+  void Hidden() { EndPress(); }
   struct TRelease {
     TRegionChange change;
     std::optional<TRegionClick> click;
@@ -106,6 +130,9 @@ class TRegionModel {
   bool PlaceMagnifier(TPoint p);
   // A move the model makes itself (a click's or a key's): the window's report of it is not new.
   TRegionChange MoveOwn(TPoint p);
+  // The hint's place for the pointer where it is; whether it changed.
+  bool PlaceHint();
+  void EndPress();
 
   TBitmap picture_;
   uint64_t pictureVersion_ = 0;
@@ -118,11 +145,15 @@ class TRegionModel {
   TPoint anchor_{0, 0};
   TRect selection_{};
   TPoint magnifier_{kMagnifierMargin, kMagnifierMargin};
+  TPoint hintSize_{0, 0};
+  TRect hint_{};
 
   TPoint pointer_{0, 0};       // where the last move, the window's or the keyboard's, put it
   bool pointerKnown_ = false;  // whether pointer_ holds a move of this showing
   TPoint lastMove_{-1, -1};    // the last move the window reported or the model made
   bool leftPressed_ = false;
+  std::optional<TPoint> dragFrom_;  // a press while choosing: where a drag would start
+  bool dragging_ = false;           // the first corner is at dragFrom_
   // Where the keyboard sent the real pointer, oldest first, until the window reports the moves;
   // a report may come after later keys have moved on, and must not take the pointer back.
   std::deque<TPoint> warps_;

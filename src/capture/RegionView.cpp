@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QWindow>
+#include <cmath>
 #include <cstring>
 
 #include "capture/Region.h"
@@ -97,19 +98,42 @@ void TRegionView::paintEvent(QPaintEvent* event) {
   const qreal s = DeviceScale(this);
   painter.translate(-UnitsOf(QRect(origin_, QSize(1, 1)), s).topLeft());
   const QImage& shown = overlay_.Shown();
+  const QImage& dimmed = overlay_.Dimmed();
+  const TRect lit = overlay_.Model().Lit();
+  const QRegion litArea(QRect(lit.Left, lit.Top, lit.Width(), lit.Height()));
   // Piece by piece: the rectangle around the pieces may be most of the screen.
   const QRect pictureRect(0, 0, shown.width(), shown.height());
   for (const QRect& piece : event->region()) {
     const QRect wanted = DeviceOf(piece, s).translated(origin_);
     const QRect part = wanted & pictureRect;
-    if (!part.isEmpty()) DrawOneToOne(painter, View(shown), part, part.topLeft(), s);
+    // The rectangle shows the frozen screen as it is, the rest dimmed.
+    for (const QRect& r : litArea.intersected(part))
+      DrawOneToOne(painter, View(shown), r, r.topLeft(), s);
+    for (const QRect& r : QRegion(part).subtracted(litArea))
+      DrawOneToOne(painter, View(dimmed), r, r.topLeft(), s);
     // Only a window larger than the frozen screen has parts the picture does not reach.
     for (const QRect& rest : QRegion(UnitsOf(wanted, s).toAlignedRect())
                                  .subtracted(QRegion(UnitsOf(pictureRect, s).toAlignedRect())))
       painter.fillRect(rest, overlay_.palette().color(QPalette::Button));
   }
 
-  // The live marks go over the picture, never into it.
+  // The hint and the live marks go over the picture, never into it; the marks over the hint.
+  const TRect hint = overlay_.Model().Hint();
+  const QRectF box = UnitsOf(QRect(hint.Left, hint.Top, hint.Width(), hint.Height()), s);
+  // Laid out only when the paint reaches it: most paints are thin strips elsewhere.
+  if (hint.Width() > 0 &&
+      event->region().intersects(
+          box.translated(painter.transform().dx(), painter.transform().dy()).toAlignedRect())) {
+    painter.fillRect(box, overlay_.palette().color(QPalette::ToolTipBase));
+    painter.setPen(overlay_.palette().color(QPalette::ToolTipText));
+    painter.setFont(overlay_.font());
+    const qreal pad = TFormRegion::kHintPadding;
+    const QRectF text = box.adjusted(pad, pad, -pad, -pad);
+    // Narrowed to keep clear of the magnifier, the line is shortened rather than wrapped.
+    painter.drawText(text, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine,
+                     painter.fontMetrics().elidedText(overlay_.Hint(), Qt::ElideRight,
+                                                      int(std::floor(text.width()))));
+  }
   const TLiveMarks& marks = overlay_.Marks();
   if (!marks.shown) return;
   if (!marks.box.Empty())
@@ -134,7 +158,8 @@ void TRegionView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void TRegionView::mousePressEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) overlay_.LeftPressed();
+  if (event->button() == Qt::LeftButton)
+    overlay_.LeftPressed(PicturePointOf(event->position(), event->timestamp()));
 }
 
 void TRegionView::mouseReleaseEvent(QMouseEvent* event) {

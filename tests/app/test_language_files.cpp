@@ -8,6 +8,7 @@
 
 #include "app/Commands.h"
 #include "app/WindowTexts.h"
+#include "capture/Region.h"
 #include "core/MessageTexts.h"
 #include "core/SysUtils.h"
 #include "files/IniFiles.h"
@@ -78,15 +79,16 @@ std::map<std::string, std::vector<std::string>> Menus() {
 const std::map<std::string, std::vector<std::string>> kMenus = Menus();
 
 // The sixty-five texts the interface was designed with, the two of Capture > All Screens, the two
-// of the selection (Select All, Crop to Selection), then the About box's line and the Resize
-// dialog's texts and reasons.
+// of the selection (Select All, Crop to Selection), then the About box's line, the Resize
+// dialog's texts and reasons, and the region overlay's hint.
 TEST(LanguageKeys, AreTheDistinctTextsOfTheInterface) {
   const auto& keys = LanguageKeys();
-  ASSERT_EQ(keys.size(), 85u);
-  EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()).size(), 85u);
+  ASSERT_EQ(keys.size(), 86u);
+  EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()).size(), 86u);
   EXPECT_EQ(keys.front(), "Form Caption");
   EXPECT_EQ(keys[68], "AboutBox->Caption");
-  EXPECT_EQ(keys.back(), "FormResize->PictureTooLarge");
+  EXPECT_EQ(keys[84], "FormResize->PictureTooLarge");
+  EXPECT_EQ(keys.back(), "FormRegion->Hint");
   for (const std::string& key : keys) {
     if (key == "Form Caption") continue;
     auto arrow = key.find("->");
@@ -295,6 +297,7 @@ TEST_F(FormTest, EveryKeyReachesItsTextAndEnglishBringsBackTheDesign) {
   EXPECT_EQ(form->SavePictureDialog1.Filter, "<SavePictureDialog1->Filter>");
   EXPECT_EQ(form->ResizeTexts.PictureTooLarge, "<FormResize->PictureTooLarge>");
   EXPECT_EQ(form->PendingAboutLine, "<About->Caption>");
+  EXPECT_EQ(form->RegionHint, "<FormRegion->Hint>");
 
   std::filesystem::current_path(TOLVANE_SOURCE_DIR);
   form->LoadLanguage("english.ini");
@@ -307,4 +310,5 @@ TEST_F(FormTest, EveryKeyReachesItsTextAndEnglishBringsBackTheDesign) {
       EXPECT_EQ(item.Hint(), c.hint) << c.name;
     }
   }
+  EXPECT_EQ(form->RegionHint, RegionUnit::kHint);
 }

@@ -79,7 +79,7 @@ TEST_F(FormTest, FullScreenTakesThePrimaryMonitorAndAllScreensTheDesktop) {
 }
 
 // The region overlay freezes the whole desktop: a rectangle across both monitors, left of the
-// primary one, is exactly that part of the desktop.
+// primary one, is exactly that part of the desktop. Its hint line is in the window's language.
 TEST(RegionThroughTheWindow, ARegionAcrossMonitorsComesFromOneFrozenDesktop) {
   FakeScreen().Reset();
   FakeScreen().Screen = PatternBitmap(96, 40, 12);
@@ -88,8 +88,10 @@ TEST(RegionThroughTheWindow, ARegionAcrossMonitorsComesFromOneFrozenDesktop) {
   CreatePictureObjects();
   SetMessageBoxHook([](TMessageKind, const std::string&, const std::string&) {});
   StartProgram();
+  Form1->RegionHint = "<the hint as the language file has it>";
   Form1->MenuCaptureRegion->Click();
   ASSERT_TRUE(FormRegion->isVisible());
+  EXPECT_EQ(FormRegion->Hint().toStdString(), Form1->RegionHint);
   EXPECT_TRUE(SamePixels(FakeScreen().Screen, FormRegion->Image1Picture()));
   // Over the whole desktop in device pixels (screen coordinates start at the primary monitor).
   EXPECT_EQ(FakeScreen().PlacedAt, Rect(-32, 0, 64, 40));

@@ -100,6 +100,25 @@ TColor MagnifiedCell(const TBitmap& picture, int cx, int cy, int i, int j, bool 
   return RenderMatches(image, area, [&](int x, int y) { return picture.Pixel(x, y); });
 }
 
+bool InRect(const TRect& r, int x, int y) {
+  return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom;
+}
+
+// What the overlay shows of picture at (x, y): the pixel as it is inside the undimmed rectangle,
+// with half black over it outside. Under the hint line anything goes (its own tests look there).
+TColor ShownColour(const TRegionModel& model, const TBitmap& picture, const QImage& image, int x,
+                   int y) {
+  if (InRect(model.Hint(), x, y)) return At(image, x, y);
+  const TColor c = picture.Pixel(x, y);
+  return InRect(model.Lit(), x, y) ? c : (c >> 1) & 0x7f7f7f;
+}
+
+::testing::AssertionResult ScreenShows(const QImage& image, const QRect& area,
+                                       const TBitmap& picture, const TRegionModel& model) {
+  return RenderMatches(image, area,
+                       [&](int x, int y) { return ShownColour(model, picture, image, x, y); });
+}
+
 TEST(RegionMagnifierBox, FiveTimesTheSquareAroundTheCentreBlackOffThePicture) {
   const TBitmap picture = PatternBitmap(30, 20, 3);
   struct Case {
@@ -433,8 +452,8 @@ TEST_F(RegionRenderTest, TheMarksAreDrawnOverTheWindowNeverIntoThePicture) {
   ASSERT_GE(image.width(), 400);
   ASSERT_GE(image.height(), 300);
   EXPECT_TRUE(BoxShows(image, {10, 10}, frozen, 200, 150, true));
-  EXPECT_TRUE(PictureShows(image, QRect(110, 0, 290, 300), frozen));
-  EXPECT_TRUE(PictureShows(image, QRect(0, 110, 110, 190), frozen));
+  EXPECT_TRUE(ScreenShows(image, QRect(110, 0, 290, 300), frozen, Model()));
+  EXPECT_TRUE(ScreenShows(image, QRect(0, 110, 110, 190), frozen, Model()));
   EXPECT_TRUE(SamePixels(frozen, Picture()));
 
   Click();
@@ -467,12 +486,12 @@ TEST_F(RegionRenderTest, TheBoxLeavesItsOldCornerAndReturnsAtTheNextTick) {
   Move(50, 50);  // into the top-left zone: the box goes to the bottom-right corner
   EXPECT_EQ(Model().MagnifierAt().X, 290);
   EXPECT_EQ(Model().MagnifierAt().Y, 190);
-  EXPECT_TRUE(PictureShows(Rendered(*form), ScreenArea(), frozen))
+  EXPECT_TRUE(ScreenShows(Rendered(*form), ScreenArea(), frozen, Model()))
       << "the repaint wipes the box until the next tick";
   form->Timer1Timer();
   QImage image = Rendered(*form);
   EXPECT_TRUE(BoxShows(image, {290, 190}, frozen, 50, 50, true));
-  EXPECT_TRUE(PictureShows(image, QRect(0, 0, 110, 110), frozen));
+  EXPECT_TRUE(ScreenShows(image, QRect(0, 0, 110, 110), frozen, Model()));
 }
 
 // Paint events the overlay gets while f runs and the event loop settles.
@@ -513,8 +532,9 @@ TEST_F(RegionRenderTest, MovesRepaintOnlyWhatChanged) {
   EXPECT_TRUE(BoxShows(Rendered(*form), {290, 190}, frozen, 60, 55, true));
 }
 
-// A move while selecting repaints the old and the new frame and the marks' places, as pieces:
-// never the rectangle around them, which is most of the selection.
+// A move while selecting repaints the old and the new frame, the strips that came into the
+// rectangle or left it (their dimming changed), and the marks' places, as pieces: never the
+// rectangle around them, which is most of the selection.
 TEST_F(RegionRenderTest, ASelectingMoveRepaintsTheFramesNotTheirInside) {
   Show();
   Move(100, 100);
@@ -531,8 +551,11 @@ TEST_F(RegionRenderTest, ASelectingMoveRepaintsTheFramesNotTheirInside) {
   EXPECT_TRUE(painted.contains(units(299, 120))) << "the old right edge";
   EXPECT_TRUE(painted.contains(units(309, 120))) << "the new right edge";
   EXPECT_TRUE(painted.contains(units(150, 259))) << "the new bottom edge";
+  EXPECT_TRUE(painted.contains(units(305, 120))) << "between the two right edges: now undimmed";
   EXPECT_FALSE(painted.contains(units(150, 220))) << "inside the frame, away from the marks";
-  EXPECT_FALSE(painted.contains(units(305, 120))) << "between the two right edges";
+  EXPECT_FALSE(painted.contains(units(350, 120)))
+      << "right of both frames, dimmed before and after";
+  EXPECT_FALSE(painted.contains(units(150, 280))) << "below both frames";
 }
 
 // With the pointer still the timer stops after drawing the marks once, and a move starts it again.
@@ -563,7 +586,7 @@ TEST_F(RegionRenderTest, TheMagnifiersCornerCarriesOverToTheNextShowing) {
   form->Timer1Timer();
   QImage image = Rendered(*form);
   EXPECT_TRUE(BoxShows(image, {290, 190}, frozen, 200, 150, true));
-  EXPECT_TRUE(PictureShows(image, QRect(0, 0, 110, 110), frozen));
+  EXPECT_TRUE(ScreenShows(image, QRect(0, 0, 110, 110), frozen, Model()));
 }
 
 TEST_F(RegionRenderTest, ATickWhileHiddenDrawsNothing) {
@@ -572,7 +595,7 @@ TEST_F(RegionRenderTest, ATickWhileHiddenDrawsNothing) {
   form->Timer1Timer();
   form->FormKeyDown(kEscape);
   form->Timer1Timer();
-  EXPECT_TRUE(PictureShows(Rendered(*form), ScreenArea(), frozen));
+  EXPECT_TRUE(ScreenShows(Rendered(*form), ScreenArea(), frozen, Model()));
 }
 
 TEST_F(RegionOverlayTest, TheTimerTicksWhileShownAndStopsWhenHidden) {
@@ -711,10 +734,70 @@ TEST_F(RegionRenderTest, MovesLeaveNoTrailOfEarlierMarks) {
   EXPECT_GT(ink, 0) << "the current label is shown";
   for (int y = 0; y < 300; ++y)
     for (int x = 0; x < 400; ++x)
-      if (!box.contains(x, y) && !label.contains(x, y) && At(image, x, y) != framed.Pixel(x, y)) {
+      if (!box.contains(x, y) && !label.contains(x, y) &&
+          At(image, x, y) != ShownColour(Model(), framed, image, x, y)) {
         ADD_FAILURE() << "pixel (" << x << ", " << y << ") shows an earlier mark";
         return;
       }
+}
+
+// Before the first corner the whole frozen screen shows dimmed; during a drag the rectangle shows
+// it as it is and the rest dimmed, with the hint line over it, clear of the magnifier, and out of
+// the pointer's way; none of it enters the picture, and the release takes the rectangle.
+TEST_F(RegionRenderTest, ADragShowsTheRectangleLitTheRestDimmedAndTheHint) {
+  Show();
+  QWidget* w = form.get();
+  // Events speak in the window's units: device pixels over its scale.
+  const qreal s = form->devicePixelRatioF();
+  const auto units = [s](int x, int y) { return QPoint(int(x / s), int(y / s)); };
+  SendMouse(w, QEvent::MouseMove, units(100, 80), Qt::NoButton);
+  form->Timer1Timer();
+  EXPECT_TRUE(ScreenShows(OnScreen(*form), QRect(0, 110, 400, 190), frozen, Model()));
+
+  SendMouse(w, QEvent::MouseButtonPress, units(100, 80), Qt::LeftButton);
+  SendMouse(w, QEvent::MouseMove, units(200, 150), Qt::NoButton);
+  SendMouse(w, QEvent::MouseMove, units(300, 200), Qt::NoButton);
+  form->Timer1Timer();
+  ASSERT_EQ(Model().Lit(), Rect(100, 80, 300, 200));
+  const TBitmap framed = WithFrame(frozen, Model().Selection());
+  EXPECT_TRUE(SamePixels(framed, Picture())) << "neither the dimming nor the hint enter it";
+  QImage image = OnScreen(*form);
+  // Around the rectangle and inside it, clear of the box and of the label at its centre.
+  for (const QRect& area :
+       {QRect(0, 110, 100, 190), QRect(340, 0, 60, 300), QRect(110, 40, 190, 40),
+        QRect(100, 200, 200, 100), QRect(111, 111, 80, 25)})
+    EXPECT_TRUE(ScreenShows(image, area, framed, Model()))
+        << "area at " << area.x() << ", " << area.y();
+  EXPECT_EQ(At(image, 150, 250), (frozen.Pixel(150, 250) >> 1) & 0x7f7f7f) << "half black over it";
+
+  // The hint: at the top centre, beside the box's column, drawn on its own background.
+  const TRect hint = Model().Hint();
+  ASSERT_GT(hint.Width(), 0);
+  EXPECT_EQ(hint.Top, 10);
+  EXPECT_EQ(hint.Left + hint.Right, 400) << "centred";
+  EXPECT_GE(hint.Left, Model().MagnifierAt().X + Model().MagnifierSize());
+  const QColor base = form->palette().color(QPalette::ToolTipBase);
+  const TColor background =
+      RGBColor(uint8_t(base.red()), uint8_t(base.green()), uint8_t(base.blue()));
+  int plain = 0, ink = 0;
+  for (int y = hint.Top; y < hint.Bottom; ++y)
+    for (int x = hint.Left; x < hint.Right; ++x) (At(image, x, y) == background ? plain : ink)++;
+  EXPECT_GT(plain, ink) << "the hint's own background";
+  EXPECT_GT(ink, 0) << "its text";
+
+  // The pointer near it sends it to the bottom; its old place shows the screen again.
+  SendMouse(w, QEvent::MouseMove, units(200, 20), Qt::NoButton);
+  form->Timer1Timer();
+  EXPECT_EQ(Model().Hint().Bottom, 290);
+  image = OnScreen(*form);
+  // Above the size label, at the selection's centre (150, 50).
+  EXPECT_TRUE(ScreenShows(image, QRect(hint.Left, hint.Top, hint.Width(), 50 - hint.Top),
+                          WithFrame(frozen, Model().Selection()), Model()));
+
+  SendMouse(w, QEvent::MouseButtonRelease, units(200, 20), Qt::LeftButton);
+  EXPECT_EQ(State(), TRegionState::Hidden);
+  ASSERT_EQ(chosen.size(), 1u);
+  EXPECT_EQ(chosen[0], Rect(100, 20, 200, 80));
 }
 
 TEST(RegionPointerInfo, ColourHexIsRedGreenBlue) {
@@ -783,8 +866,17 @@ TEST_F(RegionOverlayTest, WindowEventsLeftClickAtReleaseEscapeAndClose) {
   QWidget* w = form.get();
   SendMouse(w, QEvent::MouseMove, {5, 5}, Qt::NoButton);
   EXPECT_EQ(Model().Anchor().X, 5);
-  // Press, drag, release: one click at the release point, even without a move reported there.
+  // Press, drag, release: the press is the first corner and the release the second, even without
+  // a move reported between them.
   SendMouse(w, QEvent::MouseButtonPress, {5, 5}, Qt::LeftButton);
+  SendMouse(w, QEvent::MouseButtonRelease, {30, 20}, Qt::LeftButton);
+  EXPECT_EQ(State(), TRegionState::Hidden);
+  ASSERT_EQ(chosen.size(), 1u);
+  EXPECT_EQ(chosen[0], Rect(5, 5, 30, 20));
+  // A press and release in one place is a click, at the release point.
+  chosen.clear();
+  Show();
+  SendMouse(w, QEvent::MouseButtonPress, {30, 20}, Qt::LeftButton);
   SendMouse(w, QEvent::MouseButtonRelease, {30, 20}, Qt::LeftButton);
   EXPECT_EQ(State(), TRegionState::Selecting);
   EXPECT_EQ(Model().Anchor().X, 30);

@@ -231,23 +231,256 @@ TEST(RegionModelPointer, AClickIsAPressAndAReleaseInside) {
   TRegionModel model = Shown(PatternBitmap(64, 48, 9));
   model.PointerReported({5, 5});
   EXPECT_FALSE(model.LeftReleased({5, 5}, true).click) << "no press before it";
-  model.LeftPressed();
+  model.LeftPressed({5, 5});
   EXPECT_FALSE(model.LeftReleased({5, 5}, false).click) << "released outside";
   EXPECT_FALSE(model.LeftReleased({5, 5}, true).click) << "that press is spent";
-  model.LeftPressed();
+  model.LeftPressed({5, 5});
   model.Hidden();
   EXPECT_FALSE(model.LeftReleased({5, 5}, true).click) << "pressed before the overlay went";
 
-  model.LeftPressed();
+  model.LeftPressed({30, 20});
   TRegionModel::TRelease release = model.LeftReleased({30, 20}, true);
   EXPECT_EQ(release.click, TRegionClick::FirstCorner);
   EXPECT_EQ(model.Anchor(), (TPoint{30, 20})) << "the release point, though no move went there";
   model.PointerReported({40, 30});
-  model.LeftPressed();
+  model.LeftPressed({40, 30});
   release = model.LeftReleased({40, 30}, true);
   EXPECT_EQ(release.click, TRegionClick::Chosen);
   EXPECT_TRUE(release.change.picture.empty()) << "no second move to where the pointer is";
   EXPECT_EQ(model.Selection(), Rect(30, 20, 40, 30));
+}
+
+// What the mouse and the keys do, in order, and what the model made of it: the clicks the releases
+// gave, and the selection at the end.
+struct TInput {
+  enum TKind { Press, Move, Release, ReleaseOutside, Key } kind;
+  TPoint p;  // where; a key's move by p
+};
+
+struct TMarking {
+  std::vector<TRegionClick> clicks;
+  bool selecting = false;
+  TRect selection{};
+};
+
+TMarking Mark(TRegionModel& model, const std::vector<TInput>& inputs) {
+  TMarking result;
+  for (const TInput& in : inputs) {
+    std::optional<TRegionClick> click;
+    switch (in.kind) {
+      case TInput::Press:
+        model.LeftPressed(in.p);
+        break;
+      case TInput::Move:
+        model.PointerReported(in.p);
+        break;
+      case TInput::Release:
+      case TInput::ReleaseOutside:
+        click = model.LeftReleased(in.p, in.kind == TInput::Release).click;
+        break;
+      case TInput::Key:
+        model.MoveBy(in.p.X, in.p.Y, {0, 0});
+        break;
+    }
+    if (click) result.clicks.push_back(*click);
+  }
+  result.selecting = model.Selecting();
+  result.selection = model.Selection();
+  return result;
+}
+
+// A press is the first corner and its release elsewhere the second, as two clicks there would be;
+// a press and release in one place is still a click, and the two clicks mark as before.
+TEST(RegionModelPointer, DragOrClickTwoCorners) {
+  using I = TInput;
+  const auto F = TRegionClick::FirstCorner, C = TRegionClick::Chosen;
+  // A drag's first corner comes with the move away from the press, not with a release.
+  struct Case {
+    const char* name;
+    std::vector<TInput> inputs;
+    std::vector<TRegionClick> clicks;
+    bool selecting;
+    TRect selection;
+  };
+  const TRect Rect30x22 = Rect(10, 8, 40, 30);
+  const Case cases[] = {
+      {"drag down and right",
+       {{I::Move, {10, 8}},
+        {I::Press, {10, 8}},
+        {I::Move, {20, 15}},
+        {I::Move, {40, 30}},
+        {I::Release, {40, 30}}},
+       {C},
+       false,
+       Rect30x22},
+      {"drag up and left",
+       {{I::Press, {40, 30}}, {I::Move, {30, 20}}, {I::Move, {10, 8}}, {I::Release, {10, 8}}},
+       {C},
+       false,
+       Rect30x22},
+      {"drag up and right",
+       {{I::Press, {10, 30}}, {I::Move, {40, 8}}, {I::Release, {40, 8}}},
+       {C},
+       false,
+       Rect30x22},
+      {"drag down and left",
+       {{I::Press, {40, 8}}, {I::Move, {10, 30}}, {I::Release, {10, 30}}},
+       {C},
+       false,
+       Rect30x22},
+      {"drag whose moves were merged into the release",
+       {{I::Move, {3, 3}}, {I::Press, {10, 8}}, {I::Release, {40, 30}}},
+       {C},
+       false,
+       Rect30x22},
+      {"click, click",
+       {{I::Move, {10, 8}},
+        {I::Press, {10, 8}},
+        {I::Release, {10, 8}},
+        {I::Move, {40, 30}},
+        {I::Press, {40, 30}},
+        {I::Release, {40, 30}}},
+       {F, C},
+       false,
+       Rect30x22},
+      {"a click, then the second corner dragged to its place",
+       {{I::Press, {10, 8}},
+        {I::Release, {10, 8}},
+        {I::Move, {20, 20}},
+        {I::Press, {20, 20}},
+        {I::Move, {40, 30}},
+        {I::Release, {40, 30}}},
+       {F, C},
+       false,
+       Rect30x22},
+      {"a drag of zero length is a click",
+       {{I::Press, {20, 20}}, {I::Move, {25, 24}}, {I::Move, {20, 20}}, {I::Release, {20, 20}}},
+       {},
+       true,
+       Rect(20, 20, 20, 20)},
+      {"and a click after it takes the rectangle",
+       {{I::Press, {20, 20}},
+        {I::Move, {25, 24}},
+        {I::Release, {20, 20}},
+        {I::Move, {40, 30}},
+        {I::Press, {40, 30}},
+        {I::Release, {40, 30}}},
+       {C},
+       false,
+       Rect(20, 20, 40, 30)},
+      // The window system keeps the pointer on the screen: its last pixel is the last place, and
+      // as with a click there, that row and column stay outside.
+      {"drag against the screen's edge",
+       {{I::Press, {50, 40}}, {I::Move, {60, 45}}, {I::Move, {63, 47}}, {I::Release, {63, 47}}},
+       {C},
+       false,
+       Rect(50, 40, 63, 47)},
+      {"drag released off the windows keeps its first corner",
+       {{I::Press, {50, 40}}, {I::Move, {63, 47}}, {I::ReleaseOutside, {70, 50}}},
+       {},
+       true,
+       Rect(50, 40, 63, 47)},
+      {"keys move the held pointer: a drag too",
+       {{I::Move, {10, 8}},
+        {I::Press, {10, 8}},
+        {I::Key, {10, 0}},
+        {I::Key, {20, 22}},
+        {I::Release, {40, 30}}},
+       {C},
+       false,
+       Rect30x22},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TRegionModel model = Shown(PatternBitmap(64, 48, 10));
+    const TMarking marked = Mark(model, c.inputs);
+    EXPECT_EQ(marked.clicks, c.clicks);
+    EXPECT_EQ(marked.selecting, c.selecting);
+    EXPECT_EQ(marked.selection, c.selection);
+  }
+}
+
+// Across monitors the rectangle is one of the whole picture, and the hint follows the pointer to
+// the monitor it is on.
+TEST(RegionModelPointer, DragFromOneMonitorToAnother) {
+  const TBitmap frozen = PatternBitmap(1824, 768, 11);
+  TRegionModel model;
+  model.SetHintSize({400, 20});
+  model.Freeze(frozen, {Rect(0, 0, 1024, 768), Rect(1024, 0, 1824, 600)}, true);
+  EXPECT_EQ(model.Hint(), Rect(312, 10, 712, 30)) << "on the primary monitor at first";
+  const TMarking marked = Mark(model, {{TInput::Press, {1000, 100}},
+                                       {TInput::Move, {1050, 200}},
+                                       {TInput::Move, {1100, 300}},
+                                       {TInput::Release, {1100, 300}}});
+  EXPECT_EQ(marked.clicks, (std::vector{TRegionClick::Chosen}));
+  EXPECT_EQ(marked.selection, Rect(1000, 100, 1100, 300));
+  EXPECT_EQ(model.Hint(), Rect(1224, 10, 1624, 30));
+}
+
+bool InRect(const TRect& r, int32_t x, int32_t y) {
+  return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom;
+}
+
+// Outside the rectangle the screen shows dimmed, the whole of it before the first corner; every
+// move names the pixels whose dimming changed, and no more than the strips between the old and
+// the new rectangle.
+TEST(RegionModelSelection, EveryMoveNamesThePixelsWhoseDimmingChanged) {
+  TRegionModel model = Shown(PatternBitmap(64, 48, 12));
+  EXPECT_EQ(model.Lit(), TRect{}) << "choosing: nothing is undimmed";
+  model.PointerReported({20, 15});
+  model.LeftPressed({20, 15});
+  const TPoint path[] = {{30, 30}, {31, 31}, {5, 40},  {60, 2},
+                         {0, 0},   {63, 47}, {21, 16}, {20, 15}};
+  for (TPoint p : path) {
+    SCOPED_TRACE(testing::Message() << "to " << p.X << ", " << p.Y);
+    const TRect before = model.Lit();
+    const TRegionChange change = *model.PointerReported(p);
+    const TRect after = model.Lit();
+    EXPECT_EQ(after, model.Selection());
+    int64_t changed = 0, named = 0;
+    for (const TRect& r : change.shown) named += int64_t(r.Width()) * r.Height();
+    for (int32_t y = 0; y < 48; ++y)
+      for (int32_t x = 0; x < 64; ++x)
+        if (InRect(before, x, y) != InRect(after, x, y)) {
+          ++changed;
+          ASSERT_TRUE(Inside(change.shown, x, y)) << "pixel " << x << ", " << y << " not named";
+        }
+    EXPECT_EQ(named, changed) << "only the pixels that changed, each once";
+  }
+}
+
+// The hint line sits at the top centre of the monitor, keeps out of the magnifier's columns, and
+// goes to the bottom while the pointer is near its top place.
+TEST(RegionModelHint, PlacedAwayFromTheMagnifierAndThePointer) {
+  const TRect m = Rect(0, 0, 1024, 768), second = Rect(1024, 0, 1824, 600);
+  struct Case {
+    TRect monitor;
+    TPoint size;
+    std::optional<TPoint> pointer;
+    TRect hint;
+  };
+  const Case cases[] = {
+      {m, {500, 20}, std::nullopt, Rect(262, 10, 762, 30)},
+      {m, {500, 20}, TPoint{500, 400}, Rect(262, 10, 762, 30)},
+      {m, {500, 20}, TPoint{500, 50}, Rect(262, 10, 762, 30)},    // a height below: not near
+      {m, {500, 20}, TPoint{500, 49}, Rect(262, 738, 762, 758)},  // nearer: the bottom
+      {m, {500, 20}, TPoint{242, 20}, Rect(262, 738, 762, 758)},  // a height left of it
+      {m, {500, 20}, TPoint{241, 20}, Rect(262, 10, 762, 30)},
+      {m, {500, 20}, TPoint{500, 750}, Rect(262, 10, 762, 30)},  // near the bottom: the top
+      {m, {900, 20}, std::nullopt, Rect(120, 10, 904, 30)},      // narrowed to the free width
+      {second, {500, 20}, TPoint{1400, 300}, Rect(1174, 10, 1674, 30)},
+      {Rect(0, 0, 240, 100), {500, 20}, std::nullopt, TRect{}},  // no room at all
+  };
+  for (const Case& c : cases) {
+    const TRect hint = HintPlace(c.monitor, c.size, c.pointer);
+    EXPECT_EQ(hint, c.hint);
+    // Never over the box in either of its corners.
+    const int32_t box = TRegionModel::kMagnifierMargin + TRegionModel::kMagnifierSize;
+    if (hint.Width() > 0) {
+      EXPECT_GE(hint.Left, c.monitor.Left + box);
+      EXPECT_LE(hint.Right, c.monitor.Right - box);
+    }
+  }
 }
 
 }  // namespace

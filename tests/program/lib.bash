@@ -244,13 +244,19 @@ open_overlay() {
 # With the screen as it is now (dumped first), Ctrl+Shift+R, then clicks at $1,$2 and $3,$4 on
 # the overlay, which must cover the whole screen; Save As to $5; the saved picture must be the
 # screen's rectangle "$6 $7 $8 $9" (x y width height).
-capture_region_by_clicks() {
+capture_region_by_clicks() { capture_region_marked_by mark_by_clicks "$@"; }
+mark_by_clicks() { xdotool mousemove "$1" "$2" click 1 mousemove "$3" "$4" click 1; }
+
+# The same with the corners marked by the command $1 (given the two corners), the rest shifted.
+capture_region_marked_by() {
+  local mark=$1
+  shift
   park_pointer
   still_screen "$work/screen.xwd"
   open_overlay
   [ "$(frame_rect "$overlay")" = "0 0 $screen_width $screen_height" ] ||
     fail "the overlay covers $(frame_rect "$overlay"), not the whole screen"
-  xdotool mousemove "$1" "$2" click 1 mousemove "$3" "$4" click 1
+  "$mark" "$1" "$2" "$3" "$4"
   wait_gone "$overlay" "the region overlay"
   wait_main_back
   save_as "$5"

@@ -7,6 +7,8 @@ with screen dumps of `xwd` (X11) or `grim -t ppm` (Wayland). Standard library on
                                  BMP is W x H and its pixels equal the dump's rectangle at (X, Y);
                                  with an area (screen coordinates), only that part is compared
   same-screen-part A B X Y W H   two dumps agree on that rectangle
+  dimmed-screen-part A B X Y W H dump A shows B's rectangle at half brightness (half black over it)
+  png-of-xwd XWD OUT             the dump XWD as an 8-bit RGB PNG, to look at
   same-pixels A B                two BMP (or 8-bit RGB PNG, or PPM) files hold the same picture
   ppm-of PIC OUT                 the picture file PIC as a binary PPM
   picture-part BMP PIC X Y W H   BMP equals the rectangle at (X, Y) of the picture file PIC
@@ -186,8 +188,13 @@ def make_bmp(out, width, height, seed):
 
 
 def make_png(out, width, height, seed):
+    write_png(out, Picture(width, height, pattern_rows(width, height, seed)))
+
+
+def write_png(out, picture):
+    width, height = picture.width, picture.height
     raw = bytearray()
-    for row in pattern_rows(width, height, seed):
+    for row in picture.rows:
         rgb = bytearray(len(row))
         rgb[0::3], rgb[1::3], rgb[2::3] = row[2::3], row[1::3], row[0::3]
         raw += b"\0" + rgb
@@ -238,6 +245,15 @@ def main(argv):
             part, saved = (crop(p, ax - x, ay - y, aw, ah) for p in (part, saved))
             x, y, what = ax, ay, what + f", area {aw} x {ah} at ({ax}, {ay})"
         report_difference(part, saved, what, (x, y))
+    elif command == "dimmed-screen-part":
+        # The overlay's dump shows the screen's area at half brightness (half black over it).
+        x, y, w, h = map(int, args[2:6])
+        screen = crop(read_xwd(args[1]), x, y, w, h)
+        half = Picture(w, h, [bytes(c >> 1 for c in row) for row in screen.rows])
+        report_difference(half, crop(read_xwd(args[0]), x, y, w, h),
+                          f"{args[0]} dimmed against {args[1]} at ({x}, {y})", (x, y))
+    elif command == "png-of-xwd":
+        write_png(args[1], read_xwd(args[0]))
     elif command == "same-screen-part":
         x, y, w, h = map(int, args[2:6])
         report_difference(crop(read_xwd(args[0]), x, y, w, h), crop(read_xwd(args[1]), x, y, w, h),

@@ -228,6 +228,7 @@ void TForm1::MenuCaptureRegionClick() {
   ScreenBitmap->SetHeight(desktop.Height());
   HideAndGrab([this, desktop, monitors = std::move(monitors)]() mutable {
     GrabScreenRect(*ScreenBitmap, desktop, Rect(0, 0, desktop.Width(), desktop.Height()));
+    if (!RegionHint.empty()) FormRegion->SetHint(QString::fromStdString(RegionHint));
     FormRegion->ShowFrozen(*ScreenBitmap, std::move(monitors));
     if (TraceCaptures()) {
       FormRegion->repaint();

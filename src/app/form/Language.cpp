@@ -10,6 +10,7 @@
 #include "app/Commands.h"
 #include "app/MainWindow.h"
 #include "app/WindowTexts.h"
+#include "capture/Region.h"
 #include "localisation/Language.h"
 #include "widgets/ToolkitLanguage.h"
 
@@ -84,6 +85,12 @@ std::vector<TText> WindowTexts(TForm1* form) {
     add(
         key, [form, text] { return form->ResizeTexts.*text; },
         [form, text](const std::string& v) { form->ResizeTexts.*text = v; });
+  add(
+      "FormRegion->Hint",
+      [form] {
+        return form->RegionHint.empty() ? std::string(RegionUnit::kHint) : form->RegionHint;
+      },
+      [form](const std::string& v) { form->RegionHint = v; });
   return texts;
 }
 
