@@ -91,6 +91,23 @@ TEST_F(UndoTest, TwoCapturesInARowKeepWhatCameBeforeTheFirst) {
   EXPECT_EQ(form->StatusBar1->PanelText(1), " d.bmp 6 x 4");
 }
 
+TEST_F(UndoTest, CopyWithoutAMarkedRectangleTakesTheWholePicture) {
+  const TBitmap picture = PatternBitmap(8, 6, 12);
+  ShowWithCommands(picture);
+  ClipboardRect = Rect(0, 0, 0, 0);
+  ASSERT_TRUE(form->Copy->Enabled());
+  form->ACopyExecute();
+  const QImage copied = QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(copied.width(), 8);
+  ASSERT_EQ(copied.height(), 6);
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 8; ++x) {
+      const QRgb c = copied.pixel(x, y);
+      EXPECT_EQ(RGBColor(qRed(c), qGreen(c), qBlue(c)), picture.Pixel(x, y)) << x << "," << y;
+    }
+  EXPECT_TRUE(SamePixels(picture, Picture())) << "the picture itself is left as it was";
+}
+
 TEST_F(UndoTest, CopyAndCutPutTheRectangleOnTheClipboardAndRestoreTheFrame) {
   TBitmap picture = PatternBitmap(8, 6, 11);
   ShowWithCommands(picture);

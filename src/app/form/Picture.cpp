@@ -32,16 +32,20 @@ void TForm1::AUndoExecute() {
 namespace {
 
 // Copy and Cut share every step but the white fill; neither takes a snapshot.
+// Without a marked rectangle, the whole picture is copied (and no focus frame drawn).
 void CopyToClipboard(TForm1& form, bool cut) {
   form.Document.Edit([cut](TBitmap& picture) {
+    const bool marked =
+        ClipboardRect.Right > ClipboardRect.Left && ClipboardRect.Bottom > ClipboardRect.Top;
+    const TRect area = marked ? ClipboardRect : Rect(0, 0, picture.Width(), picture.Height());
     TBitmap temporary;
-    DrawFocusRect(picture, ClipboardRect);
-    temporary.SetWidth(ClipboardRect.Right - ClipboardRect.Left);
-    temporary.SetHeight(ClipboardRect.Bottom - ClipboardRect.Top);
-    CopyRect(temporary, Rect(0, 0, temporary.Width(), temporary.Height()), picture, ClipboardRect);
-    DrawFocusRect(picture, ClipboardRect);
+    if (marked) DrawFocusRect(picture, area);
+    temporary.SetWidth(area.Right - area.Left);
+    temporary.SetHeight(area.Bottom - area.Top);
+    CopyRect(temporary, Rect(0, 0, temporary.Width(), temporary.Height()), picture, area);
+    if (marked) DrawFocusRect(picture, area);
     ClipboardSetBitmap(temporary);
-    if (cut) FillRect(picture, ClipboardRect, clWhite);
+    if (cut) FillRect(picture, area, clWhite);
   });
   form.Paste->SetEnabled(true);
 }
