@@ -42,5 +42,6 @@ helper_pids+=("$!")
 poll grep -q managing "$work/manager.log" || fail "the fake manager did not start: $(cat "$work/manager.log")"
 copy_and_quit
 grep -q '^saved.* image/png' "$work/manager.log" || fail "the manager was not handed the PNG: $(cat "$work/manager.log")"
-pixels same-pixels "$work/pattern.bmp" "$work/saved/image_png" || fail "the manager's PNG is not the picture"
+cp "$work/saved/image_png" "$work/managed.png"
+pixels same-pixels "$work/pattern.bmp" "$work/managed.png" || fail "the manager's PNG is not the picture"
 _no_holder || fail "a clipboard holder runs beside the manager"
