@@ -21,6 +21,7 @@ fail() {
 }
 limit=15
 source "$root/tests/support/poll.bash"
+source "$root/tests/support/clipboard_manager.bash"
 
 start_server() {
   exec 3>"$work/displayfd"
@@ -91,12 +92,8 @@ poll _holder_gone || fail "the holder did not end with the X server"
 # Where a clipboard manager runs, the holder says so and takes nothing: the toolkit hands the copy
 # over to the manager itself.
 start_server
-cc -O1 -o "$work/manager" "$root/tests/support/fake_clipboard_manager.c" $(pkg-config --cflags --libs xcb) ||
-  fail "cannot build the fake clipboard manager"
-mkdir "$work/saved"
-"$work/manager" "$work/saved" >"$work/manager.log" 2>&1 &
-pids+=("$!")
-poll grep -q managing "$work/manager.log" || fail "the fake manager did not start: $(cat "$work/manager.log")"
+start_clipboard_manager "$work/saved"
+pids+=("$manager_pid")
 start_holder "$work/small.stream"
 grep -qx manager "$work/status" || fail "the holder did not leave the copy to the manager: $(cat "$work/status")"
 poll _holder_gone || fail "the holder did not end beside a manager"

@@ -4,6 +4,7 @@
 # holder serves it as PNG until another program copies, which ends the holder. Where a clipboard
 # manager runs, the manager gets the PNG instead and no holder is left.
 source "$(dirname "$0")/lib.bash"
+source "$root/tests/support/clipboard_manager.bash"
 cp "$(dirname "$exe_src")/tolvane-clipboard-holder" "$work/" || fail "no clipboard holder beside the program"
 pixels make-bmp "$work/pattern.bmp" 120 80 7
 
@@ -34,12 +35,8 @@ helper_pids+=("$!")
 poll _no_holder || fail "the holder did not end when another program copied"
 
 # With a clipboard manager.
-cc -O1 -o "$work/manager" "$root/tests/support/fake_clipboard_manager.c" $(pkg-config --cflags --libs xcb) ||
-  fail "cannot build the fake clipboard manager"
-mkdir "$work/saved"
-"$work/manager" "$work/saved" >"$work/manager.log" 2>&1 &
-helper_pids+=("$!")
-poll grep -q managing "$work/manager.log" || fail "the fake manager did not start: $(cat "$work/manager.log")"
+start_clipboard_manager "$work/saved"
+helper_pids+=("$manager_pid")
 copy_and_quit
 grep -q '^saved.* image/png' "$work/manager.log" || fail "the manager was not handed the PNG: $(cat "$work/manager.log")"
 cp "$work/saved/image_png" "$work/managed.png"

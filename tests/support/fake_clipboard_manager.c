@@ -39,7 +39,8 @@ static xcb_get_property_reply_t* convert(xcb_atom_t clipboard, xcb_atom_t target
                                          xcb_atom_t property, xcb_timestamp_t time) {
   xcb_convert_selection(c, window, clipboard, target, property, time);
   xcb_flush(c);
-  xcb_selection_notify_event_t* notify = (xcb_selection_notify_event_t*)wait_for(XCB_SELECTION_NOTIFY);
+  xcb_selection_notify_event_t* notify =
+      (xcb_selection_notify_event_t*)wait_for(XCB_SELECTION_NOTIFY);
   const int refused = notify->property == XCB_ATOM_NONE;
   free(notify);
   if (refused) return NULL;
@@ -112,7 +113,8 @@ int main(int argc, char** argv) {
       const xcb_atom_t* offered = list ? (const xcb_atom_t*)xcb_get_property_value(list) : NULL;
       for (int i = 0; i < count; ++i) {
         int skip = 0;
-        for (size_t k = 0; k < sizeof skipped / sizeof skipped[0]; ++k) skip |= offered[i] == skipped[k];
+        for (size_t k = 0; k < sizeof skipped / sizeof skipped[0]; ++k)
+          skip |= offered[i] == skipped[k];
         if (skip) continue;
         char name[256], path[4096];
         atom_name(offered[i], name, sizeof name);
