@@ -30,7 +30,8 @@ start_server() {
   pids+=("$xvfb_pid")
   exec 3>&-
   poll grep -q '[0-9]' "$work/displayfd" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-  export DISPLAY=:$(tr -dc '0-9' <"$work/displayfd")
+  DISPLAY=:$(tr -dc '0-9' <"$work/displayfd")
+  export DISPLAY
 }
 
 # A format of the holder's input: MIME type $1, the bytes of file $2.

@@ -27,7 +27,7 @@ copy_and_quit() {
 copy_and_quit
 _holders || fail "no clipboard holder runs after the program ended"
 # Ended with the test whatever happens.
-helper_pids+=($(pgrep -f "^$work/tolvane-clipboard-holder"))
+mapfile -t -O "${#helper_pids[@]}" helper_pids < <(pgrep -f "^$work/tolvane-clipboard-holder")
 xclip -selection clipboard -o -t image/png >"$work/kept.png" || fail "the clipboard holds no PNG"
 pixels same-pixels "$work/pattern.bmp" "$work/kept.png" || fail "the PNG kept is not the picture"
 printf x | xclip -quiet -selection clipboard >/dev/null 2>&1 &
