@@ -14,6 +14,8 @@ packages=(
   xvfb xauth openbox xdotool xclip x11-apps x11-utils x11-xserver-utils xdg-utils fonts-dejavu-core python3
   # A private session bus for the command line's whole-program tests.
   dbus-daemon dbus-bin
+  # Processes found by name and session (the clipboard holder's tests).
+  procps
   # Wayland: Qt's native platform, and a headless sway with the screenshot portal for the Wayland tests.
   qt6-wayland sway swaybg grim wtype wl-clipboard libwayland-dev
   xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk pipewire pipewire-bin

@@ -48,7 +48,7 @@ const TCommand kCommands[] = {
      .hint = "Cut", .shortCut = scCtrl | 'X', .enabled = E::Off, .handler = &F::ACutExecute,
      .action = &F::ACut, .image = 9},
     {.name = "ACopy", .item = &F::Copy, .itemName = "Copy", .parent = &F::Edit1,
-     .caption = "Copy", .hint = "Copy", .shortCut = scCtrl | 'C', .enabled = E::Off,
+     .caption = "Copy", .hint = "Copy", .shortCut = scCtrl | 'C', .enabled = E::WithPicture,
      .handler = &F::ACopyExecute, .action = &F::ACopy, .image = 10},
     {.name = "APaste", .item = &F::Paste, .itemName = "Paste", .parent = &F::Edit1,
      .caption = "Paste", .hint = "Paste", .shortCut = scCtrl | 'V', .enabled = E::Off,

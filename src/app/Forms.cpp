@@ -4,6 +4,7 @@
 
 #include "BuildSettings.h"
 #include "app/About.h"
+#include "app/ClipboardHandOver.h"
 #include "app/Icons.h"
 #include "app/MainWindow.h"
 #include "app/ProgramBus.h"
@@ -70,5 +71,7 @@ void StartProgram(QObject* closeWatcher, std::optional<TCaptureKind> capture,
 void StopProgram() {
   WithdrawProgramBus();
   RunGuarded([] { Form1->FormDestroy(); });
+  // While the forms, which a copy may still draw its picture from, exist.
+  HandOverClipboard();
   DestroyApplicationForms();
 }

@@ -24,5 +24,6 @@ void DestroyApplicationForms();
 void StartProgram(QObject* closeWatcher = nullptr, std::optional<TCaptureKind> capture = {},
                   const std::string& file = {});
 // The whole shut-down, in order: off the session bus, hot keys given back, settings written (a
-// failure is reported and shut-down goes on), picture objects released, forms destroyed.
+// failure is reported and shut-down goes on), picture objects released, the program's copy on the
+// clipboard handed over to outlive it, forms destroyed.
 void StopProgram();

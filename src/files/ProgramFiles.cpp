@@ -51,6 +51,15 @@ std::string FindDataFile(const std::string& relative, const TProgramLayout& layo
   return candidates.front();
 }
 
+std::string FindHelperProgram(const std::string& fromExecutable, const TSystemView& system) {
+  if (system.executable.empty()) return "";
+  const std::string folder = ExtractFilePath(system.executable);
+  for (const std::string& path :
+       {Joined(folder, fromExecutable), folder + ExtractFileName(fromExecutable)})
+    if (system.exists(path)) return path;
+  return "";
+}
+
 std::string SettingsFile(const TProgramLayout& layout, const TSystemView& system) {
   const std::string beside = ChangeFileExt(system.executable, ".ini");
   const std::string configHome = XdgConfigHome(system.environment);

@@ -35,6 +35,12 @@ std::vector<std::string> DataFileCandidates(const std::string& relative,
 std::string FindDataFile(const std::string& relative, const TProgramLayout& layout,
                          const TSystemView& system);
 
+// A program of ours that this one starts, by its installed path relative to the executable's
+// folder (fromExecutable): there, or else beside the executable (the build folder, a copy of the
+// program with its helpers). Always an absolute path, never one looked up on PATH; empty when it
+// is in neither place or the executable is unknown.
+std::string FindHelperProgram(const std::string& fromExecutable, const TSystemView& system);
+
 // The settings file: beside the executable, named after it with ".ini", when this user may write
 // it there: the file is there and writable, or it is not there and the folder is writable
 // (portable copies keep their settings with them). Otherwise <XDG config home>/<name>/<name>.ini:

@@ -36,7 +36,7 @@ const ItemState kMenuStates[] = {
     {"Exit", true, true},
     {"Undo", false, true},
     {"Cut", false, false},
-    {"Copy", false, false},
+    {"Copy", false, true},
     {"Paste", false, false},
     {"MenuCaptureFullScreen", true, true},
     {"MenuCaptureActiveWindow", true, true},

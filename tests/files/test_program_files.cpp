@@ -109,6 +109,27 @@ TEST(ProgramFiles, FindDataFileTakesTheFirstThatExists) {
   }
 }
 
+TEST(ProgramFiles, HelperProgramInstalledElseBesideTheExecutable) {
+  const std::string relative = "../libexec/tolvane/helper";
+  const std::string installed = "/opt/t/libexec/tolvane/helper";
+  const std::string beside = "/opt/t/bin/helper";
+  struct Case {
+    std::string executable;
+    std::set<std::string> files;
+    std::string expected;
+  } cases[] = {
+      {"/opt/t/bin/tolvane", {installed, beside}, installed},
+      {"/opt/t/bin/tolvane", {beside}, beside},
+      // Never a bare name that a search of PATH or the current folder would resolve.
+      {"/opt/t/bin/tolvane", {"helper", "libexec/tolvane/helper"}, ""},
+      {"", {installed, beside, "helper"}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expected);
+    EXPECT_EQ(FindHelperProgram(relative, System(c.executable, {}, c.files)), c.expected);
+  }
+}
+
 TEST(ProgramFiles, SettingsBesideAPortableCopyElseInTheUsersFolder) {
   const std::string exe = "/opt/t/bin/tolvane";
   const std::string beside = "/opt/t/bin/tolvane.ini";

@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/ClipboardHandOver.h"
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
+#include <chrono>
+#include <cstdio>
+#include <map>
+
+#include "files/ProgramFiles.h"
+#include "holder/HolderStart.h"
+#include "localisation/ProgramLayout.h"
+
+namespace {
+
+// Longer than the holder needs on a busy machine, short enough not to keep a closing program.
+constexpr std::chrono::milliseconds kHolderAnswerLimit{5000};
+
+std::string Encoded(const QImage& image, const char* format) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, format);
+  return bytes.toStdString();
+}
+
+// Every picture type the copy offers, with its bytes. A copy made with an image object alone
+// offers only the toolkit's own type; its picture is offered as PNG and BMP.
+std::vector<TClipboardFormat> FormatsToKeep(const QMimeData& data) {
+  std::map<std::string, std::string> encoded;
+  std::vector<std::string> offered;
+  for (const QString& format : data.formats()) offered.push_back(format.toStdString());
+  if (data.hasImage() && !data.hasFormat(QStringLiteral("image/png"))) {
+    const QImage image = qvariant_cast<QImage>(data.imageData());
+    for (const char* format : {"png", "bmp"}) {
+      const std::string type = std::string("image/") + format;
+      encoded[type] = Encoded(image, format);
+      offered.push_back(type);
+    }
+  }
+  std::vector<TClipboardFormat> formats;
+  for (const std::string& type : FormatsWorthKeeping(offered)) {
+    const auto found = encoded.find(type);
+    std::string bytes = found != encoded.end()
+                            ? found->second
+                            : data.data(QString::fromStdString(type)).toStdString();
+    if (!bytes.empty()) formats.push_back({type, std::move(bytes)});
+  }
+  return formats;
+}
+
+}  // namespace
+
+void HandOverClipboard() {
+  // Only the X11 clipboard has a holder; on Wayland the copy goes with the program
+  // (docs/wayland.md).
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (!clipboard->ownsClipboard() || !clipboard->mimeData()) return;
+  const std::vector<TClipboardFormat> formats = FormatsToKeep(*clipboard->mimeData());
+  if (formats.empty()) return;
+  const std::string holder = FindHelperProgram(kClipboardHolderFromExecutable, ThisSystem());
+  std::string problem = "the clipboard holder is not installed beside the program";
+  const THolderOutcome outcome =
+      holder.empty() ? THolderOutcome::Failed
+                     : StartClipboardHolder(holder, formats, kHolderAnswerLimit, problem);
+  if (outcome == THolderOutcome::LeftToManager) {
+    // The toolkit offers the manager what its clipboard holds when the application ends, after
+    // the windows that made the copy are gone: the bytes themselves, then.
+    auto* copy = new QMimeData;
+    for (const TClipboardFormat& format : formats)
+      copy->setData(QString::fromStdString(format.mimeType),
+                    QByteArray::fromStdString(format.bytes));
+    clipboard->setMimeData(copy);
+  } else if (outcome == THolderOutcome::Failed) {
+    std::fprintf(stderr,
+                 "Tolvane: the copied picture leaves the clipboard with the program (%s).\n",
+                 problem.c_str());
+  }
+}

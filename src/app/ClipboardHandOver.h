@@ -1,0 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// Keeps the program's last copy on the clipboard after it ends, called as it shuts down while
+// the copy's source still exists. When this program still owns the clipboard, the picture types
+// it offers (PNG, BMP and JPEG first, see FormatsWorthKeeping) are taken from it now; on X11 the
+// clipboard holder (src/holder) is started with them, or, where a clipboard manager runs, they
+// become the toolkit's own clipboard contents, which the toolkit hands to the manager as the
+// application ends. A failure is one line on standard error; nothing waits past a few seconds.
+// Elsewhere (Wayland) the copy goes with the program.
+void HandOverClipboard();
