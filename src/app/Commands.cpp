@@ -46,11 +46,14 @@ const TCommand kCommands[] = {
      .hint = "Cut", .shortCut = scCtrl | 'X', .enabled = E::Off, .handler = &F::ACutExecute,
      .action = &F::ACut, .image = 9},
     {.name = "ACopy", .item = &F::Copy, .itemName = "Copy", .parent = &F::Edit1,
-     .caption = "Copy", .hint = "Copy", .shortCut = scCtrl | 'C', .enabled = E::Off,
+     .caption = "Copy", .hint = "Copy", .shortCut = scCtrl | 'C', .enabled = E::WithPicture,
      .handler = &F::ACopyExecute, .action = &F::ACopy, .image = 10},
     {.name = "APaste", .item = &F::Paste, .itemName = "Paste", .parent = &F::Edit1,
      .caption = "Paste", .hint = "Paste", .shortCut = scCtrl | 'V', .enabled = E::Off,
      .handler = &F::APasteExecute, .action = &F::APaste, .image = 11},
+    {.name = "MenuPasteAsNew", .item = &F::MenuPasteAsNew, .parent = &F::Edit1,
+     .caption = "Paste as New Picture", .shortCut = scCtrl | scShift | 'V', .enabled = E::Off,
+     .handler = &F::MenuPasteAsNewClick},
 
     // The captures, one row each; their handlers and short-cuts (the hot keys, preset or from the
     // settings file) come from the capture table.
@@ -65,6 +68,11 @@ const TCommand kCommands[] = {
     {.name = "MenuCaptureAllScreens", .item = &F::MenuCaptureAllScreens, .parent = &F::Capture,
      .caption = "All Screens", .hint = "Capture All Screens",
      .capture = TCaptureKind::AllScreens},
+    {.name = "N5", .item = &F::N5, .parent = &F::Capture, .kind = K::Separator},
+    // Choosing it turns its check over, which is all it does: captures look at the check, the
+    // settings file keeps it.
+    {.name = "MenuCopyEachCapture", .item = &F::MenuCopyEachCapture, .parent = &F::Capture,
+     .caption = "Copy Each Capture", .check = C::Unchecked},
 
     {.name = "Image", .item = &F::Image, .kind = K::Menu, .caption = "&Image",
      .enabled = E::WithPicture},

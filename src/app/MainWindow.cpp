@@ -18,6 +18,7 @@
 #include "core/NumberText.h"
 #include "picture/PictureObjects.h"
 #include "widgets/Application.h"
+#include "widgets/Clipboard.h"
 
 TForm1* Form1 = nullptr;
 TAboutBox* AboutBox = nullptr;
@@ -169,6 +170,9 @@ void TForm1::WireHandlers() {
   SavePictureDialog1.OnTypeChange = [this] { SavePictureDialog1TypeChange(); };
   ImageDraw->OnMouseMove = [this](int x, int y) { ImageDrawMouseMove(x, y); };
   Document.OnChange = [this](TPictureChange change) { PictureChanged(change); };
+  // Any program's picture on the clipboard can be pasted, one there before the start too.
+  WatchClipboard(this, [this] { RunGuarded([this] { UpdatePasteCommands(); }); });
+  UpdatePasteCommands();
 }
 
 void TForm1::FormCreate() {

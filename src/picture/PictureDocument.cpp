@@ -54,6 +54,14 @@ void TPictureDocument::TakeCapture(const TBitmap& captured) {
   Changed(TPictureChange::Replaced);
 }
 
+void TPictureDocument::TakeNewPicture(TBitmap picture) {
+  snapshot_.Swap(picture);
+  snapshot_.SetPixelFormat(TPixelFormat::pf24bit);
+  picture_.Assign(snapshot_);
+  path_.clear();
+  Changed(TPictureChange::Replaced);
+}
+
 void TPictureDocument::SetPicture(const TBitmap& picture) {
   picture_.Assign(picture);
   Changed(TPictureChange::Replaced);

@@ -24,6 +24,7 @@ enum class TPictureChange { Pixels, Replaced };
 //                            the smoothing step takes none, so one Undo takes back both
 //   CaptureStarts            the picture, only when it came from a file
 //   Open                     the picture read
+//   TakeNewPicture           the picture taken, as Open
 //   Save, SaveAs             the picture, once it is written
 //   SetPicture, Edit, Undo,  none
 //   TakeCapture
@@ -57,6 +58,9 @@ class TPictureDocument {
   void CaptureStarts();
   // The captured picture becomes the working picture, which no longer comes from a file.
   void TakeCapture(const TBitmap& captured);
+  // A picture from no file (the clipboard's) becomes the working picture at its own size, as an
+  // opened one does: it is the snapshot too. Taken over, not copied.
+  void TakeNewPicture(TBitmap picture);
   // Shows a picture as it is, with no snapshot and the path kept.
   void SetPicture(const TBitmap& picture);
 

@@ -2,6 +2,7 @@
 
 #include "codecs/BmpCodec.h"
 #include "codecs/IcoCodec.h"
+#include "codecs/JpegCodec.h"
 #include "codecs/PngCodec.h"
 #include "core/Exceptions.h"
 #include "core/SysUtils.h"
@@ -54,7 +55,7 @@ void SavePictureFile(const std::string& path, TPictureType type, TJPEGImage& jpe
                      const TBitmap& picture) {
   if (type == TPictureType::Jpeg) {
     jpeg.Assign(picture);
-    jpeg.CompressionQuality = 84;
+    jpeg.CompressionQuality = kJpegSaveQuality;
     jpeg.SaveToFile(path);
   } else if (type == TPictureType::Bmp) {
     SaveBmpToFile(picture, path);

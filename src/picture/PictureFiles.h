@@ -16,6 +16,6 @@ bool CanSavePictureType(TPictureType type);
 // object. Out is left as it was when reading fails.
 void LoadPictureFile(const std::string& path, TPictureType type, TJPEGImage& jpeg, TBitmap& out);
 
-// Writes Picture in the type of the name; the JPEG object encodes at quality 84.
+// Writes Picture in the type of the name; the JPEG object encodes at kJpegSaveQuality.
 void SavePictureFile(const std::string& path, TPictureType type, TJPEGImage& jpeg,
                      const TBitmap& picture);

@@ -77,14 +77,15 @@ std::map<std::string, std::vector<std::string>> Menus() {
 }
 const std::map<std::string, std::vector<std::string>> kMenus = Menus();
 
-// The sixty-five texts the interface was designed with, the two of Capture > All Screens, then
-// the About box's line and the Resize dialog's texts and reasons.
+// The sixty-five texts the interface was designed with, the two of Capture > All Screens, Edit >
+// Paste as New Picture and Capture > Copy Each Capture, then the About box's line and the Resize
+// dialog's texts and reasons.
 TEST(LanguageKeys, AreTheDistinctTextsOfTheInterface) {
   const auto& keys = LanguageKeys();
-  ASSERT_EQ(keys.size(), 83u);
-  EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()).size(), 83u);
+  ASSERT_EQ(keys.size(), 85u);
+  EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()).size(), 85u);
   EXPECT_EQ(keys.front(), "Form Caption");
-  EXPECT_EQ(keys[66], "AboutBox->Caption");
+  EXPECT_EQ(keys[68], "AboutBox->Caption");
   EXPECT_EQ(keys.back(), "FormResize->PictureTooLarge");
   for (const std::string& key : keys) {
     if (key == "Form Caption") continue;
