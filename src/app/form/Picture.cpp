@@ -45,9 +45,14 @@ void CopyToClipboard(TForm1& form, bool cut) {
     const TRect copied = CopiedRect(picture);
     TBitmap temporary;
     DrawFocusRect(picture, ClipboardRect);
-    temporary.SetWidth(copied.Width());
-    temporary.SetHeight(copied.Height());
-    CopyRect(temporary, Rect(0, 0, temporary.Width(), temporary.Height()), picture, copied);
+    // The whole picture in one copy, without first making a black one of its size.
+    if (copied == Rect(0, 0, picture.Width(), picture.Height())) {
+      temporary.Assign(picture);
+    } else {
+      temporary.SetWidth(copied.Width());
+      temporary.SetHeight(copied.Height());
+      CopyRect(temporary, Rect(0, 0, temporary.Width(), temporary.Height()), picture, copied);
+    }
     DrawFocusRect(picture, ClipboardRect);
     form.PutOnClipboard(std::move(temporary));
     if (cut) FillRect(picture, copied, clWhite);
