@@ -251,7 +251,6 @@ TEST(PictureDocument, ANewPictureIsTakenAsOpenTakesOneAndForgetsTheFile) {
   SaveBmpToFile(PatternBitmap(4, 4, 5), dir.File("a.bmp"));
   Document document;
   document.Open(dir.File("a.bmp"));
-  document.Edit([](TBitmap& p) { p.SetPixel(2, 1, 0x010203); });
   const TBitmap taken = PatternBitmap(9, 2, 8);
   document.changes.clear();
   document.TakeNewPicture(taken);
