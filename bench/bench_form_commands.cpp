@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Every Image menu command through the main window's own handlers on a 3840 x 2160 picture shown
-// in the view, so each figure includes the command's frame (undo snapshot, scratch, draw back).
+// in the view, so each figure includes the command's frame (undo snapshot, scratch, draw back);
+// then Copy, a program's request for the copied picture, and Paste as New Picture.
 // Beside each command: its pixel operation alone on a bare bitmap ("op/..."), and the three frames
 // with nothing done inside them ("frame/..."), all against memcpy of the picture in the same
 // program. The view gets the original picture back, untimed, before every run.
@@ -13,6 +14,8 @@
 #include "BenchSupport.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,6 +29,7 @@
 #include "app/MainWindow.h"
 #include "codecs/BmpCodec.h"
 #include "codecs/JpegCodec.h"
+#include "codecs/PngCodec.h"
 #include "core/Canvas.h"
 #include "picture/PictureObjects.h"
 #include "pixels/ColorRules.h"
@@ -113,6 +117,11 @@ void IntoTarget(benchmark::State& state, const std::function<void(const TBitmap&
     benchmark::DoNotOptimize(target.Bits());
     benchmark::ClobberMemory();
   }
+}
+
+// What the clipboard gives a program that asks for PNG.
+QByteArray HeldPng() {
+  return QGuiApplication::clipboard()->mimeData()->data("image/png");
 }
 
 void Register(const std::string& name, std::function<void(benchmark::State&)> run) {
@@ -226,6 +235,36 @@ void RegisterAll() {
       target.SetSize(2 * kW, 2 * kH);
       StretchDraw(target, Rect(0, 0, 2 * kW, 2 * kH), source);
     });
+  });
+
+  // The clipboard. Ctrl+C until its handler returns: the rows copied, nothing encoded.
+  Register("cmd/Copy",
+           [](benchmark::State& s) { Command(s, [](TForm1& f) { f.ACopyExecute(); }); });
+  // A program's first request for image/png after a Copy (the PNG made; the Copy not timed), and
+  // the same request once more (the bytes kept).
+  Register("clipboard/png", [](benchmark::State& s) {
+    TForm1& form = Form();
+    for (auto _ : s) {
+      s.PauseTiming();
+      form.ACopyExecute();
+      s.ResumeTiming();
+      benchmark::DoNotOptimize(HeldPng().constData());
+    }
+    s.SetLabel(std::to_string(HeldPng().size()) + " bytes");
+  });
+  Register("clipboard/png-again", [](benchmark::State& s) {
+    Form().ACopyExecute();
+    HeldPng();
+    for (auto _ : s) benchmark::DoNotOptimize(HeldPng().constData());
+  });
+  // Edit > Paste as New Picture of a 4K PNG another program offers.
+  Register("cmd/PasteAsNew", [](benchmark::State& s) {
+    const std::string png = EncodePng(Picture());
+    auto* offered = new QMimeData;
+    offered->setData("image/png", QByteArray(png.data(), qsizetype(png.size())));
+    QGuiApplication::clipboard()->setMimeData(offered);
+    Command(s, [](TForm1& f) { f.MenuPasteAsNewClick(); });
+    s.SetLabel(std::to_string(png.size()) + " bytes of PNG");
   });
 }
 

@@ -320,6 +320,23 @@ goal("JPEG decode x plain libjpeg-turbo", rel(dec, dec_p), GOALS["jpeg_decode"])
 goal("BMP write x memcpy", rel(bw, cm), GOALS["bmp_write"])
 goal("BMP read x memcpy", rel(br, cm), GOALS["bmp_read"])
 
+# ---- clipboard
+w("## The clipboard (bench/bench_form_commands.cpp)")
+w("")
+w("Copy puts a copy of the rows on the clipboard and returns; the formats other programs read are "
+  "made when one asks, once. Through the window's handlers, on the offscreen platform.")
+w("")
+km = cpu(commands, "memcpy")
+w("| step | ms | x memcpy |")
+w("|---|---:|---:|")
+for label, key in [("memcpy", "memcpy"), ("Ctrl+C, until the handler returns", "cmd/Copy"),
+                   ("first request for image/png (the PNG made)", "clipboard/png"),
+                   ("second request for image/png (the bytes kept)", "clipboard/png-again"),
+                   ("Paste as New Picture of a 4K PNG", "cmd/PasteAsNew")]:
+    v = cpu(commands, key)
+    w(f"| {label} | {ms(v)} | {ratio(rel(v, km))} |")
+w("")
+
 # ---- grabs
 w("## Screen grabs (bench/bench_grab.cpp)")
 w("")

@@ -53,6 +53,9 @@ const TCommand kCommands[] = {
     {.name = "APaste", .item = &F::Paste, .itemName = "Paste", .parent = &F::Edit1,
      .caption = "Paste", .hint = "Paste", .shortCut = scCtrl | 'V', .enabled = E::Off,
      .handler = &F::APasteExecute, .action = &F::APaste, .image = 11},
+    {.name = "MenuPasteAsNew", .item = &F::MenuPasteAsNew, .parent = &F::Edit1,
+     .caption = "Paste as New Picture", .shortCut = scCtrl | scShift | 'V', .enabled = E::Off,
+     .handler = &F::MenuPasteAsNewClick},
     {.name = "SelectAll", .item = &F::SelectAll, .parent = &F::Edit1, .caption = "Select All",
      .shortCut = scCtrl | 'A', .enabled = E::WithPicture, .handler = &F::SelectAllClick},
 
@@ -69,6 +72,11 @@ const TCommand kCommands[] = {
     {.name = "MenuCaptureAllScreens", .item = &F::MenuCaptureAllScreens, .parent = &F::Capture,
      .caption = "All Screens", .hint = "Capture All Screens",
      .capture = TCaptureKind::AllScreens},
+    {.name = "N5", .item = &F::N5, .parent = &F::Capture, .kind = K::Separator},
+    // Choosing it turns its check over, which is all it does: captures look at the check, the
+    // settings file keeps it.
+    {.name = "MenuCopyEachCapture", .item = &F::MenuCopyEachCapture, .parent = &F::Capture,
+     .caption = "Copy Each Capture", .check = C::Unchecked},
 
     {.name = "Image", .item = &F::Image, .kind = K::Menu, .caption = "&Image",
      .enabled = E::WithPicture},

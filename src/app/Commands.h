@@ -15,7 +15,7 @@ class TForm1;
 struct TCommand {
   enum class TKind { Item, Menu, Separator };
   // When the item (and its tool button) can be used: from the start, once there is a picture,
-  // or only when its own handler says (Paste, after a Copy).
+  // or only when its own handler says (Paste, with a picture on the clipboard).
   enum class TEnabled { Always, WithPicture, Off };
   enum class TCheck { None, Unchecked, Checked };
 

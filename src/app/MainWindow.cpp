@@ -18,6 +18,7 @@
 #include "core/NumberText.h"
 #include "picture/PictureObjects.h"
 #include "widgets/Application.h"
+#include "widgets/Clipboard.h"
 
 TForm1* Form1 = nullptr;
 TAboutBox* AboutBox = nullptr;
@@ -172,6 +173,9 @@ void TForm1::WireHandlers() {
   Document.OnChange = [this](TPictureChange change) { PictureChanged(change); };
   ImageDraw->OnSelect = [this](const TRect& selection) { Document.SetSelection(selection); };
   Document.OnSelectionChange = [this] { SelectionChanged(); };
+  // Any program's picture on the clipboard can be pasted, one there before the start too.
+  WatchClipboard(this, [this] { RunGuarded([this] { UpdatePasteCommands(); }); });
+  UpdatePasteCommands();
 }
 
 void TForm1::FormCreate() {

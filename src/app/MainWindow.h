@@ -53,9 +53,9 @@ class TForm1 : public QMainWindow {
   // MainMenu1's items, where the command table keeps them; it says where each goes and what it
   // does.
   std::unique_ptr<TMenuItem> File1, Open, Save, SaveAs, N2, Print, PrintSetup, N1, Exit;
-  std::unique_ptr<TMenuItem> Edit1, Undo, N3, Cut, Copy, Paste, SelectAll;
+  std::unique_ptr<TMenuItem> Edit1, Undo, N3, Cut, Copy, Paste, MenuPasteAsNew, SelectAll;
   std::unique_ptr<TMenuItem> Capture, MenuCaptureFullScreen, MenuCaptureActiveWindow,
-      MenuCaptureRegion, MenuCaptureAllScreens;
+      MenuCaptureRegion, MenuCaptureAllScreens, N5, MenuCopyEachCapture;
   std::unique_ptr<TMenuItem> Image, MenuResize, CropToSelection, N4, Rotate1, RotateHorisontally1,
       RotateVertically1, Rotate90CW1, Rotate90CCW1, MirrorX1, MirrorY1, MirrorXY1, Color1,
       RemoveColor, BlackWhite, InvertColor, ExtraColor, RedMask, GreenMask, BlueMask, AddBrightness,
@@ -115,6 +115,14 @@ class TForm1 : public QMainWindow {
   void ACutExecute();
   void ACopyExecute();
   void APasteExecute();
+  // The clipboard's picture becomes the working picture at its own size, as an opened one.
+  void MenuPasteAsNewClick();
+  // Offers the rows on the clipboard to every program; Paste can be used from then on.
+  void PutOnClipboard(TBitmap rows);
+  // Paste and Paste as New can be used while the clipboard holds a picture, and always once this
+  // window put one there.
+  void UpdatePasteCommands();
+  bool ClipboardUsed = false;
 
   // The selection (the document's; the view shows it and the pointer marks it).
   void SelectionChanged();

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The settings file: the language and the window's outer bounds, read at start and written at exit.
+// The settings file: the language, the window's outer bounds and the choices of the menus, read at
+// start and written at exit.
 #include "app/MainWindow.h"
 #include "core/NumberText.h"
 #include "files/IniFiles.h"
@@ -11,6 +12,7 @@ namespace {
 const char* const kSection = "Configuration";
 const char* const kHotKeyAdviceKey = "Hot Key Advice Given";
 const char* const kHotKeySection = "HotKeys";
+const char* const kCopyEachCaptureKey = "Copy Each Capture";
 }  // namespace
 
 std::string TForm1::SettingsPath() {
@@ -29,6 +31,7 @@ void TForm1::ReadSettings() {
   Bounds.SetWidth(ini.ReadInteger(kSection, "Form Width", Bounds.Width()));
   Bounds.SetHeight(ini.ReadInteger(kSection, "Form Height", Bounds.Height()));
   HotKeyAdviceGiven = ini.ReadInteger(kSection, kHotKeyAdviceKey, 0) == 1;
+  MenuCopyEachCapture->SetChecked(ini.ReadInteger(kSection, kCopyEachCaptureKey, 0) == 1);
   ReadHotKeySettings();
 }
 
@@ -93,6 +96,11 @@ void TForm1::WriteSettings() {
   values.push_back({kSection, "Form Height", IntToStr(Bounds.Height())});
   // Only once it was given: other files stay as they were.
   if (HotKeyAdviceGiven) values.push_back({kSection, kHotKeyAdviceKey, "1"});
+  // Written once it was turned on, so that a file that never had it keeps without it.
+  const bool copyEachCapture = MenuCopyEachCapture->Checked();
+  // A value never holds a line end: this default tells a missing key.
+  if (copyEachCapture || TIniFile(path).ReadString(kSection, kCopyEachCaptureKey, "\n") != "\n")
+    values.push_back({kSection, kCopyEachCaptureKey, copyEachCapture ? "1" : "0"});
   // One replacement of the whole file: two copies closing at the same moment leave the bounds of
   // one of them, never a mix of both.
   TIniFile(path).WriteValues(values);

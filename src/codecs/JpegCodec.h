@@ -37,6 +37,9 @@ inline constexpr long kJpegPreviewMemory = 8L << 20;
 // LoadJpegFromFile.
 void LoadJpegPreviewFromFile(const std::string& path, TBitmap& out);
 
+// The quality the program writes JPEG at, to a file or for another program.
+inline constexpr int kJpegSaveQuality = 84;
+
 // A baseline JFIF file: libjpeg's defaults, then the quality (1..100) with baseline tables forced.
 std::string EncodeJpeg(const TBitmap& bitmap, int quality);
 // Writes EncodeJpeg's bytes so that a failure leaves any old file whole; EJPEG when libjpeg

@@ -87,6 +87,10 @@ void TPictureDocument::TakeCapture(const TBitmap& captured) {
   Replaced();
 }
 
+void TPictureDocument::TakeNewPicture(TBitmap picture) {
+  Opened(picture, "");
+}
+
 void TPictureDocument::SetPicture(const TBitmap& picture) {
   // A picture of the same size keeps the selection (its place still means the same pixels).
   if (picture.Width() != picture_.Width() || picture.Height() != picture_.Height())

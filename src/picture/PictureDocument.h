@@ -26,7 +26,8 @@ enum class TPictureChange { Pixels, Replaced };
 //   Resize                   the picture before the stretch, once the new size's memory is found;
 //                            the smoothing step takes none, so one Undo takes back both
 //   CaptureStarts            the picture, only when it came from a file
-//   Open, OpenData           the picture read
+//   Open, OpenData,          the picture read (or taken)
+//   TakeNewPicture
 //   Save, SaveAs             the picture, once it is written
 //   Crop                     the picture before the cut
 //   SetPicture, Edit, Undo,  none
@@ -78,6 +79,9 @@ class TPictureDocument {
   void CaptureStarts();
   // The captured picture becomes the working picture, which no longer comes from a file.
   void TakeCapture(const TBitmap& captured);
+  // A picture from no file (the clipboard's) becomes the working picture at its own size, as an
+  // opened one does: it is the snapshot too. Taken over, not copied.
+  void TakeNewPicture(TBitmap picture);
   // Shows a picture as it is, with no snapshot and the path kept.
   void SetPicture(const TBitmap& picture);
 

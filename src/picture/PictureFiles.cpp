@@ -85,7 +85,7 @@ void SavePictureFile(const std::string& path, TPictureType type, TJPEGImage& jpe
                      const TBitmap& picture) {
   if (type == TPictureType::Jpeg) {
     jpeg.Assign(picture);
-    jpeg.CompressionQuality = 84;
+    jpeg.CompressionQuality = kJpegSaveQuality;
     jpeg.SaveToFile(path);
   } else if (type == TPictureType::Bmp) {
     SaveBmpToFile(picture, path);

@@ -21,6 +21,6 @@ void LoadPictureFile(const std::string& path, TPictureType type, TJPEGImage& jpe
 // the files. Out is left as it was when reading fails.
 void LoadPictureData(const uint8_t* data, size_t size, TPictureType type, TBitmap& out);
 
-// Writes Picture in the type of the name; the JPEG object encodes at quality 84.
+// Writes Picture in the type of the name; the JPEG object encodes at kJpegSaveQuality.
 void SavePictureFile(const std::string& path, TPictureType type, TJPEGImage& jpeg,
                      const TBitmap& picture);

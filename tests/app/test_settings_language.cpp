@@ -358,3 +358,22 @@ TEST_F(StartupTest, AdviceWithoutHotKeysComesOnce) {
   EXPECT_TRUE(boxes.empty());
   Stop();
 }
+
+// Copy Each Capture is off at first and the file says nothing of it until it is turned on; from
+// then on the file keeps whichever way it was left.
+TEST_F(StartupTest, CopyEachCaptureIsKeptOnceTurnedOn) {
+  Start();
+  EXPECT_FALSE(Form1->MenuCopyEachCapture->Checked());
+  Stop();
+  EXPECT_EQ(Setting("Copy Each Capture"), "<none>");
+  for (bool on : {true, false}) {
+    Start();
+    EXPECT_EQ(Form1->MenuCopyEachCapture->Checked(), !on);
+    Form1->MenuCopyEachCapture->Click();
+    Stop();
+    EXPECT_EQ(Setting("Copy Each Capture"), on ? "1" : "0");
+  }
+  Start();
+  EXPECT_FALSE(Form1->MenuCopyEachCapture->Checked());
+  Stop();
+}

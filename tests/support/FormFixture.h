@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +55,8 @@ class FormTest : public ::testing::Test {
       return answerYes;
     });
     SetFileDialogDriver(nullptr);
+    // The clipboard outlives each test: what one put there must not enable another's Paste.
+    QGuiApplication::clipboard()->clear();
     form = std::make_unique<TForm1>();
     form->FormReady();
   }

@@ -208,6 +208,7 @@ void TForm1::ShowCaptureResult() {
   setVisible(true);
   BringWindowToFront(this);
   EnableImageCommands();
+  if (MenuCopyEachCapture->Checked()) PutOnClipboard(Document.Picture());
   if (TraceCaptures()) {
     repaint();
     ScreenPlatform().Sync();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The working picture's handlers of the main window: showing a picture, Undo, Cut, Copy, Paste.
 #include "app/MainWindow.h"
+#include "app/PastedPicture.h"
 #include "core/Canvas.h"
 #include "core/Exceptions.h"
 #include "core/MessageTexts.h"
@@ -32,19 +33,44 @@ void TForm1::AUndoExecute() {
 namespace {
 
 // Copy and Cut share every step but the white fill; neither takes a snapshot. The selection's
-// frame is the view's, never in the picture, so the copy is the picture's own pixels.
+// frame is the view's, never in the picture, so the copy is the picture's own pixels. Only the
+// rows are copied here: the formats other programs read are made when they ask.
 void CopyToClipboard(TForm1& form, bool cut) {
   // Cut is enabled only with a selection; Copy takes the whole picture without one.
   const TRect area = cut ? form.Document.Selection() : form.Document.CopyArea();
-  form.Document.Edit([cut, area](TBitmap& picture) {
+  form.Document.Edit([&form, cut, area](TBitmap& picture) {
     TBitmap temporary;
-    temporary.SetWidth(area.Width());
-    temporary.SetHeight(area.Height());
-    CopyRect(temporary, Rect(0, 0, temporary.Width(), temporary.Height()), picture, area);
-    ClipboardSetBitmap(temporary);
+    // The whole picture in one copy, without first making a black one of its size.
+    if (area == Rect(0, 0, picture.Width(), picture.Height())) {
+      temporary.Assign(picture);
+    } else {
+      temporary.SetWidth(area.Width());
+      temporary.SetHeight(area.Height());
+      CopyRect(temporary, Rect(0, 0, temporary.Width(), temporary.Height()), picture, area);
+    }
+    form.PutOnClipboard(std::move(temporary));
     if (cut) FillRect(picture, area, clWhite);
   });
-  form.Paste->SetEnabled(true);
+}
+
+// The clipboard's picture; when there is none, or its data is damaged, a box says so and false
+// comes back.
+bool ReadPasted(TBitmap& out) {
+  try {
+    ReadClipboardPicture(out);
+    return true;
+  } catch (const EInvalidGraphic&) {
+  } catch (const EJPEG&) {
+  }
+  MessageBox(MessageText(Msg::InvalidGraphicFormat), ProgramTitle);
+  return false;
+}
+
+// The pasted picture becomes the working picture, and the picture commands can be used, as after
+// Open.
+void TakeAsNewPicture(TForm1& form, TBitmap picture) {
+  form.Document.TakeNewPicture(std::move(picture));
+  form.EnableImageCommands();
 }
 
 }  // namespace
@@ -57,14 +83,28 @@ void TForm1::ACutExecute() {
   CopyToClipboard(*this, true);
 }
 
+void TForm1::PutOnClipboard(TBitmap rows) {
+  ClipboardSetBitmap(std::move(rows));
+  ClipboardUsed = true;
+  UpdatePasteCommands();
+}
+
+void TForm1::UpdatePasteCommands() {
+  const bool enabled = ClipboardUsed || ClipboardHoldsPicture();
+  Paste->SetEnabled(enabled);
+  MenuPasteAsNew->SetEnabled(enabled);
+}
+
 void TForm1::APasteExecute() {
   TBitmap temporary;
-  try {
-    ClipboardGetBitmap(temporary);
-  } catch (const EInvalidGraphic&) {
-    MessageBox(MessageText(Msg::InvalidGraphicFormat), ProgramTitle);
-    return;
-  }
+  if (!ReadPasted(temporary)) return;
+  // With no picture yet there is nothing to paste into: the pasted one becomes the picture.
+  if (Document.Picture().Empty()) return TakeAsNewPicture(*this, std::move(temporary));
   const TRect area = Rect(0, 0, temporary.Width(), temporary.Height());
   Document.Edit([&](TBitmap& picture) { CopyRect(picture, area, temporary, area); });
+}
+
+void TForm1::MenuPasteAsNewClick() {
+  TBitmap pasted;
+  if (ReadPasted(pasted)) TakeAsNewPicture(*this, std::move(pasted));
 }

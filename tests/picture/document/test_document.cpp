@@ -383,3 +383,22 @@ TEST(PictureDocument, ACommandOnASelectionDoesWhatItDoesOnTheCroppedPicture) {
     EXPECT_TRUE(SamePixels(picture, whole.Picture())) << c.name;
   }
 }
+
+TEST(PictureDocument, ANewPictureIsTakenAsOpenTakesOneAndForgetsTheFile) {
+  TempDir dir;
+  SaveBmpToFile(PatternBitmap(4, 4, 5), dir.File("a.bmp"));
+  Document document;
+  document.Open(dir.File("a.bmp"));
+  const TBitmap taken = PatternBitmap(9, 2, 8);
+  document.changes.clear();
+  document.TakeNewPicture(taken);
+  EXPECT_TRUE(SamePixels(taken, document.Picture())) << "at its own size";
+  EXPECT_TRUE(SamePixels(taken, document.Snapshot()));
+  EXPECT_EQ(document.Picture().PixelFormat(), TPixelFormat::pf24bit);
+  EXPECT_TRUE(document.Path().empty());
+  EXPECT_EQ(document.changes, std::vector{TPictureChange::Replaced});
+  // Undo after a command comes back to the picture taken, not to the file's.
+  document.Apply([](TBitmap& work) { work = Inverted(work); });
+  document.Undo();
+  EXPECT_TRUE(SamePixels(taken, document.Picture()));
+}
