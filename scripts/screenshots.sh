@@ -95,9 +95,11 @@ for lang in en ru; do
 
   # Image, with its Color submenu open (Resize, Rotate, Color).
   poll _popups_open 0 || fail "a menu stayed open"
+  # The pointer goes first: a menu that has once had it under it lets its item go (and closes the
+  # submenu) when it moves away.
+  park_pointer
   keys "$image" Down Down Right
   poll _popups_open 2 || fail "the Image menu and its Color submenu did not open ($(_popups | wc -l) menus open)"
-  park_pointer
   shot_menus "image-menu-$lang"
   # A click on the picture closes the menus and leaves the menu bar, as Esc would only in steps.
   xdotool mousemove --window "$main_window" 300 300 click 1
