@@ -1,14 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ClipboardHandOver.h"
 
-#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QImage>
 #include <QMimeData>
 #include <chrono>
 #include <cstdio>
-#include <map>
 
 #include "files/ProgramFiles.h"
 #include "holder/HolderStart.h"
@@ -19,34 +16,13 @@ namespace {
 // Longer than the holder needs on a busy machine, short enough not to keep a closing program.
 constexpr std::chrono::milliseconds kHolderAnswerLimit{5000};
 
-std::string Encoded(const QImage& image, const char* format) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, format);
-  return bytes.toStdString();
-}
-
-// Every picture type the copy offers, with its bytes. A copy made with an image object alone
-// offers only the toolkit's own type; its picture is offered as PNG and BMP.
+// Every picture type the copy offers, with its bytes (the program's copy makes them when asked).
 std::vector<TClipboardFormat> FormatsToKeep(const QMimeData& data) {
-  std::map<std::string, std::string> encoded;
   std::vector<std::string> offered;
   for (const QString& format : data.formats()) offered.push_back(format.toStdString());
-  if (data.hasImage() && !data.hasFormat(QStringLiteral("image/png"))) {
-    const QImage image = qvariant_cast<QImage>(data.imageData());
-    for (const char* format : {"png", "bmp"}) {
-      const std::string type = std::string("image/") + format;
-      encoded[type] = Encoded(image, format);
-      offered.push_back(type);
-    }
-  }
   std::vector<TClipboardFormat> formats;
   for (const std::string& type : FormatsWorthKeeping(offered)) {
-    const auto found = encoded.find(type);
-    std::string bytes = found != encoded.end()
-                            ? found->second
-                            : data.data(QString::fromStdString(type)).toStdString();
+    std::string bytes = data.data(QString::fromStdString(type)).toStdString();
     if (!bytes.empty()) formats.push_back({type, std::move(bytes)});
   }
   return formats;

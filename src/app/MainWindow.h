@@ -240,6 +240,8 @@ class TForm1 : public QMainWindow {
  private:
   // The status bar and the commands after a picture was opened.
   void PictureOpened();
+  // A pasted picture becomes the working picture as one opened from no file.
+  void TakeAsNewPicture(TBitmap picture);
   void CaptureActiveWindow(bool chosenInOwnWindow);
   // A kind's capture asked for from outside the window, as the gate runs it.
   std::function<void()> AskedCapture(TCaptureKind kind);

@@ -66,13 +66,6 @@ bool ReadPasted(TBitmap& out) {
   return false;
 }
 
-// The pasted picture becomes the working picture, and the picture commands can be used, as after
-// Open.
-void TakeAsNewPicture(TForm1& form, TBitmap picture) {
-  form.Document.TakeNewPicture(std::move(picture));
-  form.EnableImageCommands();
-}
-
 }  // namespace
 
 void TForm1::ACopyExecute() {
@@ -99,12 +92,18 @@ void TForm1::APasteExecute() {
   TBitmap temporary;
   if (!ReadPasted(temporary)) return;
   // With no picture yet there is nothing to paste into: the pasted one becomes the picture.
-  if (Document.Picture().Empty()) return TakeAsNewPicture(*this, std::move(temporary));
+  if (Document.Picture().Empty()) return TakeAsNewPicture(std::move(temporary));
   const TRect area = Rect(0, 0, temporary.Width(), temporary.Height());
   Document.Edit([&](TBitmap& picture) { CopyRect(picture, area, temporary, area); });
 }
 
 void TForm1::MenuPasteAsNewClick() {
   TBitmap pasted;
-  if (ReadPasted(pasted)) TakeAsNewPicture(*this, std::move(pasted));
+  if (ReadPasted(pasted)) TakeAsNewPicture(std::move(pasted));
+}
+
+void TForm1::TakeAsNewPicture(TBitmap picture) {
+  // As a picture opened from no file: Open's undo rule, the status bar, the picture commands.
+  Document.TakeNewPicture(std::move(picture));
+  PictureOpened();
 }
