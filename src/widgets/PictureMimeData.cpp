@@ -2,6 +2,9 @@
 #include "widgets/PictureMimeData.h"
 
 #include <QImage>
+#include <QThreadPool>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 
 #include "codecs/BmpCodec.h"
@@ -24,8 +27,36 @@ std::string Encode(const QString& mimeType, const TBitmap& rows) {
 
 }  // namespace
 
-TPictureMimeData::TPictureMimeData(TBitmap rows) : rows_(std::move(rows)) {
-  rows_.SetPixelFormat(TPixelFormat::pf24bit);
+// The PNG being made on the pool. Shared with the task, so that the clipboard may drop the
+// offer (another copy) without waiting for it.
+struct TPictureMimeData::PngWork {
+  std::mutex lock;
+  std::condition_variable finished;
+  bool done = false;
+  bool failed = false;
+  std::string bytes;
+};
+
+TPictureMimeData::TPictureMimeData(TBitmap rows) {
+  rows.SetPixelFormat(TPixelFormat::pf24bit);
+  rows_ = std::make_shared<const TBitmap>(std::move(rows));
+  if (rows_->Empty()) return;
+  png_ = std::make_shared<PngWork>();
+  // The global pool is waited for when the application object goes, so no task outlives it.
+  QThreadPool::globalInstance()->start([rows = rows_, work = png_] {
+    std::string bytes;
+    bool failed = false;
+    try {
+      bytes = EncodePng(*rows);
+    } catch (const std::exception&) {
+      failed = true;
+    }
+    std::lock_guard<std::mutex> hold(work->lock);
+    work->bytes = std::move(bytes);
+    work->failed = failed;
+    work->done = true;
+    work->finished.notify_all();
+  });
 }
 
 QStringList TPictureMimeData::formats() const {
@@ -41,14 +72,23 @@ const QByteArray& TPictureMimeData::Encoded(const QString& mimeType) const {
   const QString& format = mimeType == kQtImage ? kPng : mimeType;
   auto found = encoded_.find(format);
   if (found != encoded_.end()) return found->second;
-  const std::string bytes = Encode(format, rows_);
+  if (format == kPng && png_) {
+    std::unique_lock<std::mutex> hold(png_->lock);
+    png_->finished.wait(hold, [this] { return png_->done; });
+    if (png_->failed) throw std::bad_alloc();
+    QByteArray& kept = encoded_[format] =
+        QByteArray(png_->bytes.data(), qsizetype(png_->bytes.size()));
+    std::string().swap(png_->bytes);
+    return kept;
+  }
+  const std::string bytes = Encode(format, *rows_);
   return encoded_[format] = QByteArray(bytes.data(), qsizetype(bytes.size()));
 }
 
 QVariant TPictureMimeData::retrieveData(const QString& mimeType, QMetaType type) const {
-  if (!hasFormat(mimeType) || rows_.Empty()) return {};
+  if (!hasFormat(mimeType) || rows_->Empty()) return {};
   if (mimeType == kQtImage && type.id() == QMetaType::QImage)
-    return QImage(rows_.Bits(), rows_.Width(), rows_.Height(), rows_.Stride(),
+    return QImage(rows_->Bits(), rows_->Width(), rows_->Height(), rows_->Stride(),
                   QImage::Format_BGR888)
         .copy();
   // Asked from the event loop on another program's behalf: a picture that cannot be encoded (no

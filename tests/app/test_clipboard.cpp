@@ -92,6 +92,19 @@ TEST_F(ClipboardTest, CopyOffersTheWholePictureInEachFormatMadeOnce) {
   EXPECT_TRUE(PasteEnabled());
 }
 
+// The PNG is made on a worker as soon as Copy returns. Copies that replace each other while their
+// PNG is still being made neither wait for it nor mix up their pictures.
+TEST_F(ClipboardTest, CopiesReplacedWhileTheirPngIsMadeKeepTheirOwnPicture) {
+  const TBitmap first = PatternBitmap(900, 700, 3);
+  const TBitmap second = PatternBitmap(700, 900, 4);
+  for (const TBitmap* picture : {&first, &second, &first, &second}) {
+    ShowWithCommands(*picture);
+    form->Copy->Click();
+  }
+  EXPECT_EQ(Held("image/png"), EncodePng(second));
+  EXPECT_EQ(Held("image/bmp"), EncodeBmp(second));
+}
+
 // Paste follows whatever any program puts on the clipboard; once this window copied, it stays.
 TEST_F(ClipboardTest, PasteIsEnabledWhileTheClipboardHoldsAPicture) {
   const std::string png = EncodePng(PatternBitmap(3, 2));
