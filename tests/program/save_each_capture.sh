@@ -8,9 +8,8 @@ shots=$work/shots/made
 printf '[Configuration]\nSave Each Capture=1\nSave Each Capture Folder=%s\nSave Each Capture Name=shot_%%Y-%%m-%%d.png\n' \
   "$shots" >"$work/tolvane.ini"
 start_program
-start_logo
+# Minimised, with no other window to take the keyboard: the screen stays as dumped until the grab.
 hide_main
-activate "$logo_window"
 park_pointer
 still_screen "$work/screen.xwd"
 day=$(date +%Y-%m-%d)

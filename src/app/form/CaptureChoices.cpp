@@ -86,7 +86,12 @@ void TForm1::AfterCaptureDelay(std::function<void()> capture) {
   Countdown->Start(
       seconds, MessageText(Msg::CaptureCountdown, {"%1"}), MessageText(Msg::CaptureCountdownCancel),
       [self, capture = std::move(capture)] {
-        if (!self || self->Gate.State() == TCaptureGate::TState::Closing) return;
+        if (!self) return;
+        // Closed meanwhile: nothing is taken.
+        if (self->Gate.State() == TCaptureGate::TState::Closing) {
+          self->Countdown->hide();
+          return;
+        }
         RunGuarded([&] {
           try {
             capture();
