@@ -77,6 +77,22 @@ const TCommand kCommands[] = {
     // settings file keeps it.
     {.name = "MenuCopyEachCapture", .item = &F::MenuCopyEachCapture, .parent = &F::Capture,
      .caption = "Copy Each Capture", .check = C::Unchecked},
+    // Likewise: each capture shown is written to a new file in the folder the settings name.
+    {.name = "MenuSaveEachCapture", .item = &F::MenuSaveEachCapture, .parent = &F::Capture,
+     .caption = "Save Each Capture", .check = C::Unchecked},
+    // The wait before every capture, however it is asked for; one of them is checked.
+    {.name = "MenuCaptureDelay", .item = &F::MenuCaptureDelay, .parent = &F::Capture,
+     .kind = K::Menu, .caption = "Delay"},
+    {.name = "MenuDelayNone", .item = &F::MenuDelayNone, .parent = &F::MenuCaptureDelay,
+     .caption = "None", .check = C::Checked, .handler = &F::MenuDelayNoneClick},
+    {.name = "MenuDelay1", .item = &F::MenuDelay1, .parent = &F::MenuCaptureDelay,
+     .caption = "1 s", .check = C::Unchecked, .handler = &F::MenuDelay1Click},
+    {.name = "MenuDelay3", .item = &F::MenuDelay3, .parent = &F::MenuCaptureDelay,
+     .caption = "3 s", .check = C::Unchecked, .handler = &F::MenuDelay3Click},
+    {.name = "MenuDelay5", .item = &F::MenuDelay5, .parent = &F::MenuCaptureDelay,
+     .caption = "5 s", .check = C::Unchecked, .handler = &F::MenuDelay5Click},
+    {.name = "MenuDelay10", .item = &F::MenuDelay10, .parent = &F::MenuCaptureDelay,
+     .caption = "10 s", .check = C::Unchecked, .handler = &F::MenuDelay10Click},
 
     {.name = "Image", .item = &F::Image, .kind = K::Menu, .caption = "&Image",
      .enabled = E::WithPicture},

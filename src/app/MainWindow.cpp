@@ -133,7 +133,9 @@ void TForm1::BuildCommands() {
         // The menu's own handler of the kind, through the gate; its short-cut is the kind's hot
         // key, set where the settings are read.
         const TCaptureKindRow& row = CaptureKindRow(*command.capture);
-        item->OnClick = [this, &row] { Gate.Run([this, &row] { (this->*row.chosen)(); }); };
+        item->OnClick = [this, &row] {
+          Gate.Run([this, &row] { AfterCaptureDelay([this, &row] { (this->*row.chosen)(); }); });
+        };
       } else if (command.handler)
         item->OnClick = [this, h = command.handler] { (this->*h)(); };
     }

@@ -12,6 +12,7 @@
 #include "picture/PictureDocument.h"
 #include "transform/ResizeImage.h"
 #include "widgets/Actions.h"
+#include "widgets/Countdown.h"
 #include "widgets/Dialogs.h"
 #include "widgets/Image.h"
 #include "widgets/ScrollBox.h"
@@ -55,7 +56,8 @@ class TForm1 : public QMainWindow {
   std::unique_ptr<TMenuItem> File1, Open, Save, SaveAs, N2, Print, PrintSetup, N1, Exit;
   std::unique_ptr<TMenuItem> Edit1, Undo, N3, Cut, Copy, Paste, MenuPasteAsNew, SelectAll;
   std::unique_ptr<TMenuItem> Capture, MenuCaptureFullScreen, MenuCaptureActiveWindow,
-      MenuCaptureRegion, MenuCaptureAllScreens, N5, MenuCopyEachCapture;
+      MenuCaptureRegion, MenuCaptureAllScreens, N5, MenuCopyEachCapture, MenuSaveEachCapture,
+      MenuCaptureDelay, MenuDelayNone, MenuDelay1, MenuDelay3, MenuDelay5, MenuDelay10;
   std::unique_ptr<TMenuItem> Image, MenuResize, CropToSelection, N4, Rotate1, RotateHorisontally1,
       RotateVertically1, Rotate90CW1, Rotate90CCW1, MirrorX1, MirrorY1, MirrorXY1, Color1,
       RemoveColor, BlackWhite, InvertColor, ExtraColor, RedMask, GreenMask, BlueMask, AddBrightness,
@@ -141,6 +143,9 @@ class TForm1 : public QMainWindow {
   void OpenPictureData(const std::string& bytes, TPictureType type);
   void ASaveExecute();
   void ASaveAsExecute();
+  // The file last written by Save or Save As in this run: a picture from no file is proposed in
+  // its folder and type.
+  std::string LastSavedPath;
   void SavePictureDialog1TypeChange();
   void APrintExecute();
   void APrintSetupExecute();
@@ -169,6 +174,26 @@ class TForm1 : public QMainWindow {
   void GrabScreenRect(TBitmap& target, const TRect& screenRect, const TRect& targetRect);
   void ShowCaptureResult();
   void ShowCapturedRegion(int32_t left, int32_t top, int32_t right, int32_t bottom);
+  // Save Each Capture: the folder and the name pattern (strftime fields) the settings file gives.
+  std::string SaveEachCaptureFolder;
+  std::string SaveEachCaptureName;
+  // Writes the picture just captured to a new file there, which becomes the current file; a
+  // failure shows its box and leaves the capture in the window.
+  void SaveEachCapture();
+  // The Delay menu: the seconds every capture waits, counting down in a small window of its own
+  // that Esc or Cancel gives up.
+  int CaptureDelay() const;
+  void SetCaptureDelay(int seconds);
+  void MenuDelayNoneClick();
+  void MenuDelay1Click();
+  void MenuDelay3Click();
+  void MenuDelay5Click();
+  void MenuDelay10Click();
+  // Runs the capture once the delay has passed (at once without one), the window off the screen
+  // meanwhile; given up, the capture ends and the window comes back.
+  void AfterCaptureDelay(std::function<void()> capture);
+  // The countdown's window while one runs, for the wait before the grab and for tests.
+  TCountdown* Countdown = nullptr;
   // The combination of each kind's hot key, as the settings file chose them.
   std::array<THotKeyCombination, kCaptureKinds.size()> HotKeys;
   // One line for each [HotKeys] value that could not be read, for the start-up box.

@@ -5,6 +5,7 @@
 #include "core/NumberText.h"
 #include "files/IniFiles.h"
 #include "files/ProgramFiles.h"
+#include "files/XdgFolders.h"
 #include "localisation/ProgramLayout.h"
 #include "picture/PictureObjects.h"
 
@@ -13,6 +14,26 @@ const char* const kSection = "Configuration";
 const char* const kHotKeyAdviceKey = "Hot Key Advice Given";
 const char* const kHotKeySection = "HotKeys";
 const char* const kCopyEachCaptureKey = "Copy Each Capture";
+const char* const kSaveEachCaptureKey = "Save Each Capture";
+const char* const kSaveEachCaptureFolderKey = "Save Each Capture Folder";
+const char* const kSaveEachCaptureNameKey = "Save Each Capture Name";
+const char* const kCaptureDelayKey = "Capture Delay";
+
+// A folder the user wrote as "~/..." is below the home folder.
+std::string HomeExpanded(const std::string& folder) {
+  if (folder != "~" && folder.rfind("~/", 0) != 0) return folder;
+  return ProcessEnvironment()("HOME") + folder.substr(1);
+}
+
+// A choice is written once it was changed from its default, so that a file that never had it
+// keeps without it; from then on it is always written.
+void WriteOnceChanged(std::vector<TIniValue>& values, const std::string& path, const char* key,
+                      const std::string& value, bool isDefault) {
+  // A value never holds a line end: this default tells a missing key.
+  if (!isDefault || TIniFile(path).ReadString(kSection, key, "\n") != "\n")
+    values.push_back({kSection, key, value});
+}
+
 }  // namespace
 
 std::string TForm1::SettingsPath() {
@@ -32,6 +53,14 @@ void TForm1::ReadSettings() {
   Bounds.SetHeight(ini.ReadInteger(kSection, "Form Height", Bounds.Height()));
   HotKeyAdviceGiven = ini.ReadInteger(kSection, kHotKeyAdviceKey, 0) == 1;
   MenuCopyEachCapture->SetChecked(ini.ReadInteger(kSection, kCopyEachCaptureKey, 0) == 1);
+  MenuSaveEachCapture->SetChecked(ini.ReadInteger(kSection, kSaveEachCaptureKey, 0) == 1);
+  // Kept in the file only as the user writes them there: the defaults follow the pictures folder.
+  SaveEachCaptureFolder = HomeExpanded(ini.ReadString(kSection, kSaveEachCaptureFolderKey, ""));
+  if (SaveEachCaptureFolder.empty())
+    SaveEachCaptureFolder = XdgPicturesFolder(ProcessEnvironment()) + "/Screenshots";
+  SaveEachCaptureName =
+      ini.ReadString(kSection, kSaveEachCaptureNameKey, "Tolvane_%Y-%m-%d_%H-%M-%S.png");
+  SetCaptureDelay(ini.ReadInteger(kSection, kCaptureDelayKey, 0));
   ReadHotKeySettings();
 }
 
@@ -96,11 +125,13 @@ void TForm1::WriteSettings() {
   values.push_back({kSection, "Form Height", IntToStr(Bounds.Height())});
   // Only once it was given: other files stay as they were.
   if (HotKeyAdviceGiven) values.push_back({kSection, kHotKeyAdviceKey, "1"});
-  // Written once it was turned on, so that a file that never had it keeps without it.
   const bool copyEachCapture = MenuCopyEachCapture->Checked();
-  // A value never holds a line end: this default tells a missing key.
-  if (copyEachCapture || TIniFile(path).ReadString(kSection, kCopyEachCaptureKey, "\n") != "\n")
-    values.push_back({kSection, kCopyEachCaptureKey, copyEachCapture ? "1" : "0"});
+  WriteOnceChanged(values, path, kCopyEachCaptureKey, copyEachCapture ? "1" : "0",
+                   !copyEachCapture);
+  const bool saveEachCapture = MenuSaveEachCapture->Checked();
+  WriteOnceChanged(values, path, kSaveEachCaptureKey, saveEachCapture ? "1" : "0",
+                   !saveEachCapture);
+  WriteOnceChanged(values, path, kCaptureDelayKey, IntToStr(CaptureDelay()), CaptureDelay() == 0);
   // One replacement of the whole file: two copies closing at the same moment leave the bounds of
   // one of them, never a mix of both.
   TIniFile(path).WriteValues(values);

@@ -29,6 +29,14 @@ TOLVANE_MESSAGE(CannotOpenOther, "Cannot open file %1 (something else, not a fil
 TOLVANE_MESSAGE(CannotOpenUnknownType,
                 "Cannot open file %1 (only JPEG, bitmap, PNG and icon files can be opened)")
 TOLVANE_MESSAGE(ReplaceFileQuestion, "%1 already exists. Replace it?")
+// Save Each Capture: its folder, and its name pattern.
+TOLVANE_MESSAGE(CannotCreateFolder, "Cannot create folder %1: %2")
+TOLVANE_MESSAGE(UnsafeFileName,
+                "The name pattern \"%1\" makes no plain file name: a name must not be empty, hold "
+                "\"/\" or a control character, start with \".\" or be longer than 255 bytes")
+// The countdown of a delayed capture: its line ("%1" the seconds left) and its button.
+TOLVANE_MESSAGE(CaptureCountdown, "Capture in %1 s")
+TOLVANE_MESSAGE(CaptureCountdownCancel, "Cancel")
 // Damaged picture files
 TOLVANE_MESSAGE(PictureEndsEarly, "The picture data ends early: the file is damaged or incomplete")
 // The settings file

@@ -5,11 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <random>
 #include <utility>
 
 #include "core/SysUtils.h"
+#include "files/FileNamePattern.h"
 
 namespace {
 
@@ -18,6 +20,8 @@ constexpr int kMaxLinkHops = 40;
 // Of the target's name, this much goes into the temporary file's name, so that the latter stays
 // within the system's 255 bytes a name.
 constexpr size_t kMaxNameInTemporary = 200;
+// How far SaveFileNumbered counts before it gives up.
+constexpr int kMaxFileNumber = 9999;
 
 std::function<void()> testHook;
 
@@ -182,6 +186,34 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
+// Writes bytes to a new temporary file in the place's folder, rights first (the replaced file's
+// when there is one, else the umask's), flushed to the disk and closed. Its name is set; returns
+// false with the failure set, leaving nothing behind.
+bool WriteTemporary(const Place& place, const struct stat* old, std::string_view bytes,
+                    std::string& temporary, Failure& failure) {
+  // A replacement starts private and takes the old file's rights before any byte is written.
+  const int fd = CreateTemporary(place, old ? 0600 : 0666, temporary);
+  if (fd < 0) return failure = SystemFailure(errno), false;
+  bool ok = (!old || TakeOver(fd, *old)) && WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  int error = ok ? 0 : errno;
+  if (::close(fd) != 0 && ok) ok = false, error = errno;
+  if (!ok) {
+    ::unlinkat(place.folder.Fd(), temporary.c_str(), 0);
+    return failure = SystemFailure(error), false;
+  }
+  return true;
+}
+
+// So that the new name itself survives a crash. Best effort: the file is saved whatever this says
+// (a folder this process may not read cannot be flushed).
+void FlushFolder(int folder) {
+  const int flush = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (flush >= 0) {
+    (void)::fsync(flush);
+    ::close(flush);
+  }
+}
+
 bool Write(const std::string& path, std::string_view bytes, Failure& failure) {
   Place place;
   if (!Resolve(path, place, failure)) return false;
@@ -196,26 +228,43 @@ bool Write(const std::string& path, std::string_view bytes, Failure& failure) {
   if (testHook) testHook();
 
   std::string temporary;
-  // A replacement starts private and takes the old file's rights before any byte is written; a new
-  // file gets the rights the umask leaves.
-  const int fd = CreateTemporary(place, exists ? 0600 : 0666, temporary);
-  if (fd < 0) return failure = SystemFailure(errno), false;
-  bool ok = (!exists || TakeOver(fd, old)) && WriteAll(fd, bytes) && ::fsync(fd) == 0;
-  int error = ok ? 0 : errno;
-  if (::close(fd) != 0 && ok) ok = false, error = errno;
-  if (ok && ::renameat(folder, temporary.c_str(), folder, place.name.c_str()) != 0)
-    ok = false, error = errno;
-  if (!ok) {
+  if (!WriteTemporary(place, exists ? &old : nullptr, bytes, temporary, failure)) return false;
+  if (::renameat(folder, temporary.c_str(), folder, place.name.c_str()) != 0) {
+    const int error = errno;
     ::unlinkat(folder, temporary.c_str(), 0);
     return failure = SystemFailure(error), false;
   }
-  // So that the new name itself survives a crash. Best effort: the file is saved whatever this
-  // says (a folder this process may not read cannot be flushed).
-  const int flush = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (flush >= 0) {
-    (void)::fsync(flush);
-    ::close(flush);
+  FlushFolder(folder);
+  return true;
+}
+
+// The new file is written whole under a temporary name first and then given its name by a hard
+// link, which the system makes only where no name is, whatever came there meanwhile; a file system
+// without hard links gets a rename that refuses to replace.
+bool WriteNew(const std::string& path, std::string_view bytes, Failure& failure) {
+  Place place;
+  if (!OpenPlace(AT_FDCWD, path, place, failure)) return false;
+  const int folder = place.folder.Fd();
+  struct stat st {};
+  if (::fstatat(folder, place.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+    return failure = SystemFailure(EEXIST), false;
+  if (testHook) testHook();
+  std::string temporary;
+  if (!WriteTemporary(place, nullptr, bytes, temporary, failure)) return false;
+  int error = 0;
+  if (::linkat(folder, temporary.c_str(), folder, place.name.c_str(), 0) == 0) {
+    ::unlinkat(folder, temporary.c_str(), 0);
+  } else if (errno != EPERM && errno != EOPNOTSUPP) {
+    error = errno;
+  } else if (::renameat2(folder, temporary.c_str(), folder, place.name.c_str(), RENAME_NOREPLACE) !=
+             0) {
+    error = errno;
   }
+  if (error) {
+    ::unlinkat(folder, temporary.c_str(), 0);
+    return failure = SystemFailure(error), false;
+  }
+  FlushFolder(folder);
   return true;
 }
 
@@ -226,6 +275,34 @@ bool WriteFileReplacing(const std::string& path, std::string_view bytes, TFileWr
   if (Write(path, bytes, failure)) return true;
   if (why) *why = failure.why;
   return false;
+}
+
+bool WriteFileNew(const std::string& path, std::string_view bytes, TFileWriteError* why) {
+  Failure failure;
+  if (WriteNew(path, bytes, failure)) return true;
+  if (why) *why = failure.why;
+  return false;
+}
+
+std::string SaveFileNumbered(const std::string& path, std::string_view bytes) {
+  for (int number = 1; number <= kMaxFileNumber; ++number) {
+    const std::string numbered = NumberedFileName(path, number);
+    TFileWriteError why;
+    if (WriteFileNew(numbered, bytes, &why)) return numbered;
+    if (why.error != EEXIST || why.refusal != TRefusal::None) throw CreateError(numbered, why);
+  }
+  throw CreateError(NumberedFileName(path, kMaxFileNumber), TFileWriteError{EEXIST});
+}
+
+void CreateFolders(const std::string& folder) {
+  for (size_t slash = folder.find('/', 1); slash != std::string::npos;
+       slash = folder.find('/', slash + 1))
+    ::mkdir(folder.substr(0, slash).c_str(), 0777);  // an existing folder stays as it is
+  int error = ::mkdir(folder.c_str(), 0777) == 0 ? 0 : errno;
+  struct stat st {};
+  if (error == EEXIST)
+    error = ::stat(folder.c_str(), &st) != 0 ? errno : S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+  if (error) throw EFCreateError(Msg::CannotCreateFolder, {folder, std::strerror(error)});
 }
 
 void SaveFileReplacing(const std::string& path, std::string_view bytes) {

@@ -44,6 +44,22 @@ struct TFileWriteError {
 bool WriteFileReplacing(const std::string& path, std::string_view bytes,
                         TFileWriteError* why = nullptr);
 
+// Writes bytes to a file at path that must not exist, never replacing one: a name taken before or
+// during the save (a file, a folder, a link, even one that leads nowhere) fails with EEXIST and
+// leaves what is there alone. Links in the folders are judged as WriteFileReplacing judges them,
+// and a failure leaves nothing behind; no reader ever sees half a file. The file gets the usual
+// rights for the user's umask.
+bool WriteFileNew(const std::string& path, std::string_view bytes, TFileWriteError* why = nullptr);
+
+// Writes bytes to a new file at path, or, when that name is taken, at the first free one of its
+// numbered names (NumberedFileName: "shot_2.png", "shot_3.png" ...); never replaces a file.
+// Returns the path written; raises CreateError's failure when nothing was written.
+std::string SaveFileNumbered(const std::string& path, std::string_view bytes);
+
+// Creates the folder and those above it that are missing, with the usual rights for the user's
+// umask; raises Msg::CannotCreateFolder with the system's reason when it is not a folder after.
+void CreateFolders(const std::string& folder);
+
 // As WriteFileReplacing, raising CreateError's failure when nothing was written.
 void SaveFileReplacing(const std::string& path, std::string_view bytes);
 

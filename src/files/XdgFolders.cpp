@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -55,4 +57,33 @@ std::vector<std::string> XdgDataFolders(const TEnvironment& env) {
     start = colon + 1;
   }
   return folders;
+}
+
+std::string XdgPicturesFolder(const TEnvironment& env, const std::string& userDirs) {
+  const std::string home = env("HOME");
+  if (!Absolute(home)) return std::string();
+  const std::string base = WithoutTrailingSlash(home);
+  std::string folder = base + "/Pictures";
+  std::istringstream lines(userDirs);
+  const std::string key = "XDG_PICTURES_DIR=\"";
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind(key, 0) != 0 || line.size() < key.size() + 1 || line.back() != '"') continue;
+    // The file's own rule: a value is "$HOME/..." or an absolute path, without other variables.
+    const std::string value = line.substr(key.size(), line.size() - key.size() - 1);
+    if (value == "$HOME" || value.rfind("$HOME/", 0) == 0)
+      folder = WithoutTrailingSlash(base + value.substr(5));
+    else if (Absolute(value))
+      folder = WithoutTrailingSlash(value);
+  }
+  return folder;
+}
+
+std::string XdgPicturesFolder(const TEnvironment& env) {
+  const std::string config = XdgConfigHome(env);
+  std::ostringstream text;
+  if (!config.empty()) {
+    std::ifstream file(config + "/user-dirs.dirs");
+    text << file.rdbuf();
+  }
+  return XdgPicturesFolder(env, text.str());
 }

@@ -20,3 +20,10 @@ std::string XdgConfigHome(const TEnvironment& env);
 // /usr/local/share and /usr/share). Empty and relative entries are skipped; a trailing "/" is
 // dropped.
 std::vector<std::string> XdgDataFolders(const TEnvironment& env);
+
+// The user's pictures folder, as xdg-user-dirs keeps it: XDG_PICTURES_DIR in
+// <XDG config home>/user-dirs.dirs, a quoted "$HOME/..." or absolute path; $HOME/Pictures when the
+// file or the line is missing or cannot be read. Empty without a home folder.
+std::string XdgPicturesFolder(const TEnvironment& env);
+// The same from the file's text (userDirs), for tests.
+std::string XdgPicturesFolder(const TEnvironment& env, const std::string& userDirs);

@@ -8,6 +8,7 @@
 #include "core/Exceptions.h"
 #include "core/NumberText.h"
 #include "core/SysUtils.h"
+#include "files/FileWrite.h"
 #include "pixels/Filters.h"
 
 TPictureDocument::TPictureDocument() {
@@ -74,6 +75,14 @@ void TPictureDocument::SaveAs(const std::string& path) {
   // snapshot Undo had.
   SavePictureFile(path, PictureTypeOfFile(path), jpeg_, picture_);
   snapshot_.Assign(picture_);
+}
+
+std::string TPictureDocument::SaveNew(const std::string& path) {
+  const std::string written =
+      SaveFileNumbered(path, PictureFileBytes(path, PictureTypeOfFile(path), picture_));
+  path_ = written;
+  snapshot_.Assign(picture_);
+  return written;
 }
 
 void TPictureDocument::CaptureStarts() {

@@ -28,7 +28,7 @@ enum class TPictureChange { Pixels, Replaced };
 //   CaptureStarts            the picture, only when it came from a file
 //   Open, OpenData,          the picture read (or taken)
 //   TakeNewPicture
-//   Save, SaveAs             the picture, once it is written
+//   Save, SaveAs, SaveNew    the picture, once it is written
 //   Crop                     the picture before the cut
 //   SetPicture, Edit, Undo,  none
 //   TakeCapture, selection
@@ -74,6 +74,12 @@ class TPictureDocument {
   // Writes the picture to path in the type of its extension. The current path stays: Save goes on
   // writing to the file the picture came from.
   void SaveAs(const std::string& path);
+
+  // Writes the picture to a new file of its own, path or the first free numbered name beside it
+  // (never replacing a file), in the type of its extension; the file becomes the picture's, as
+  // one opened, and the picture the snapshot, as Save makes it. Returns the path written. A
+  // failure raises and changes nothing.
+  std::string SaveNew(const std::string& path);
 
   // A capture begins: the snapshot rule of the captures.
   void CaptureStarts();

@@ -95,3 +95,16 @@ void SavePictureFile(const std::string& path, TPictureType type, TJPEGImage& jpe
     throw EFCreateError(Msg::CannotCreateUnknownType, {path});
   }
 }
+
+std::string PictureFileBytes(const std::string& path, TPictureType type, const TBitmap& picture) {
+  switch (type) {
+    case TPictureType::Jpeg:
+      return EncodeJpeg(picture, kJpegSaveQuality);
+    case TPictureType::Bmp:
+      return EncodeBmp(picture);
+    case TPictureType::Png:
+      return EncodePng(picture);
+    default:
+      throw EFCreateError(Msg::CannotCreateUnknownType, {path});
+  }
+}

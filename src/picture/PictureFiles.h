@@ -24,3 +24,6 @@ void LoadPictureData(const uint8_t* data, size_t size, TPictureType type, TBitma
 // Writes Picture in the type of the name; the JPEG object encodes at kJpegSaveQuality.
 void SavePictureFile(const std::string& path, TPictureType type, TJPEGImage& jpeg,
                      const TBitmap& picture);
+// The bytes of a file of that type holding the picture, as SavePictureFile writes it; a type
+// Save does not write raises Msg::CannotCreateUnknownType naming path.
+std::string PictureFileBytes(const std::string& path, TPictureType type, const TBitmap& picture);

@@ -377,3 +377,59 @@ TEST_F(StartupTest, CopyEachCaptureIsKeptOnceTurnedOn) {
   EXPECT_FALSE(Form1->MenuCopyEachCapture->Checked());
   Stop();
 }
+
+// Save Each Capture and the Delay are kept as Copy Each Capture is: nothing in the file until
+// chosen, then whichever way they were left. A delay the menu does not offer is none.
+TEST_F(StartupTest, SaveEachCaptureAndTheDelayAreKeptOnceChosen) {
+  Start();
+  EXPECT_FALSE(Form1->MenuSaveEachCapture->Checked());
+  EXPECT_EQ(Form1->CaptureDelay(), 0);
+  EXPECT_TRUE(Form1->MenuDelayNone->Checked());
+  Stop();
+  EXPECT_EQ(Setting("Save Each Capture"), "<none>");
+  EXPECT_EQ(Setting("Capture Delay"), "<none>");
+  Start();
+  Form1->MenuSaveEachCapture->Click();
+  Form1->MenuDelay5->Click();
+  EXPECT_FALSE(Form1->MenuDelayNone->Checked());
+  Stop();
+  EXPECT_EQ(Setting("Save Each Capture"), "1");
+  EXPECT_EQ(Setting("Capture Delay"), "5");
+  Start();
+  EXPECT_TRUE(Form1->MenuSaveEachCapture->Checked());
+  EXPECT_TRUE(Form1->MenuDelay5->Checked());
+  Form1->MenuSaveEachCapture->Click();
+  Form1->MenuDelayNone->Click();
+  Stop();
+  EXPECT_EQ(Setting("Save Each Capture"), "0");
+  EXPECT_EQ(Setting("Capture Delay"), "0");
+  for (const auto& [written, delay] :
+       {std::pair{"10", 10}, std::pair{"1", 1}, std::pair{"4", 0}, std::pair{"x", 0}}) {
+    WriteFileBytes(settings, std::string("[Configuration]\nCapture Delay=") + written + "\n");
+    Start();
+    EXPECT_EQ(Form1->CaptureDelay(), delay) << written;
+    Stop();
+  }
+}
+
+// The folder and the name pattern come from the settings file as the user wrote them ("~" the
+// home folder); without them, Screenshots in the user's pictures folder and a dated PNG name.
+TEST_F(StartupTest, SaveEachCaptureFolderAndNameComeFromTheSettings) {
+  testing_support::ScopedEnv home("HOME", dir.File("home"));
+  testing_support::ScopedEnv config("XDG_CONFIG_HOME", dir.File("config"));
+  fs::create_directories(dir.File("config"));
+  WriteFileBytes(dir.File("config/user-dirs.dirs"), "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n");
+  Start();
+  EXPECT_EQ(Form1->SaveEachCaptureFolder, dir.File("home/Bilder/Screenshots"));
+  EXPECT_EQ(Form1->SaveEachCaptureName, "Tolvane_%Y-%m-%d_%H-%M-%S.png");
+  Stop();
+  EXPECT_EQ(Setting("Save Each Capture Folder"), "<none>") << "the default is not pinned";
+  WriteFileBytes(
+      settings,
+      "[Configuration]\nSave Each Capture Folder=~/shots\nSave Each Capture Name=a.jpg\n");
+  Start();
+  EXPECT_EQ(Form1->SaveEachCaptureFolder, dir.File("home/shots"));
+  EXPECT_EQ(Form1->SaveEachCaptureName, "a.jpg");
+  Stop();
+  EXPECT_EQ(Setting("Save Each Capture Folder"), "~/shots");
+}

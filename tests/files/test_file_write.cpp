@@ -317,6 +317,81 @@ TEST(FileWrite, AFullOrReadOnlyFileSystemSaysSo) {
   EXPECT_TRUE(RefusedBecause(dir.File("ro/shot.bmp"), EROFS));
 }
 
+// ---- new files, never replacing ----
+
+// Whatever holds the name already stays as it was, and the save leaves nothing behind.
+TEST(FileWrite, ANewFileNeverReplacesWhatIsThere) {
+  TempDir dir;
+  WriteFileBytes(dir.File("file.png"), "old");
+  fs::create_directory(dir.File("folder.png"));
+  fs::create_symlink(dir.File("nowhere.png"), dir.File("dangling.png"));
+  fs::create_symlink(dir.File("file.png"), dir.File("link.png"));
+  const std::set<std::string> before = Listing(dir);
+  for (const char* name : {"file.png", "folder.png", "dangling.png", "link.png"}) {
+    TFileWriteError why;
+    EXPECT_FALSE(WriteFileNew(dir.File(name), "new", &why)) << name;
+    EXPECT_EQ(why.error, EEXIST) << name;
+  }
+  EXPECT_EQ(ReadFileBytes(dir.File("file.png")), "old");
+  EXPECT_FALSE(fs::exists(dir.File("nowhere.png")));
+  EXPECT_EQ(Listing(dir), before);
+
+  ASSERT_TRUE(WriteFileNew(dir.File("new.png"), "new"));
+  EXPECT_EQ(ReadFileBytes(dir.File("new.png")), "new");
+  EXPECT_EQ(StatOf(dir.File("new.png")).st_nlink, 1u) << "the temporary name stayed";
+}
+
+// A file that comes to the name between the look and the write is not replaced either.
+TEST(FileWrite, ANewFileLosesARaceWithoutReplacing) {
+  TempDir dir;
+  SetFileWriteTestHook([&] { WriteFileBytes(dir.File("shot.png"), "theirs"); });
+  TFileWriteError why;
+  const bool saved = WriteFileNew(dir.File("shot.png"), "ours", &why);
+  SetFileWriteTestHook(nullptr);
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(why.error, EEXIST);
+  EXPECT_EQ(ReadFileBytes(dir.File("shot.png")), "theirs");
+  EXPECT_EQ(Listing(dir), (std::set<std::string>{"shot.png"}));
+}
+
+TEST(FileWrite, NumberedSavesTakeTheFirstFreeName) {
+  TempDir dir;
+  WriteFileBytes(dir.File("shot.png"), "0");
+  WriteFileBytes(dir.File("shot_3.png"), "3");
+  EXPECT_EQ(SaveFileNumbered(dir.File("shot.png"), "a"), dir.File("shot_2.png"));
+  EXPECT_EQ(SaveFileNumbered(dir.File("shot.png"), "b"), dir.File("shot_4.png"));
+  EXPECT_EQ(SaveFileNumbered(dir.File("new.png"), "c"), dir.File("new.png"));
+  EXPECT_EQ(ReadFileBytes(dir.File("shot.png")), "0");
+  EXPECT_EQ(ReadFileBytes(dir.File("shot_2.png")), "a");
+  EXPECT_EQ(ReadFileBytes(dir.File("shot_3.png")), "3");
+  EXPECT_EQ(ReadFileBytes(dir.File("shot_4.png")), "b");
+  // Any other failure ends the counting and names the file.
+  try {
+    SaveFileNumbered(dir.File("missing/shot.png"), "d");
+    ADD_FAILURE() << "saved";
+  } catch (const EFCreateError& e) {
+    EXPECT_EQ(e.Message(),
+              "Cannot create file " + dir.File("missing/shot.png") + ": " + std::strerror(ENOENT));
+  }
+}
+
+TEST(FileWrite, CreateFoldersMakesTheMissingOnesOrSaysWhy) {
+  TempDir dir;
+  CreateFolders(dir.File("a/b/c"));
+  EXPECT_TRUE(fs::is_directory(dir.File("a/b/c")));
+  CreateFolders(dir.File("a/b/c"));  // there already
+  WriteFileBytes(dir.File("file"), "x");
+  for (const auto& [folder, error] :
+       {std::pair{dir.File("file"), ENOTDIR}, std::pair{dir.File("file/sub"), ENOTDIR}}) {
+    try {
+      CreateFolders(folder);
+      ADD_FAILURE() << "made " << folder;
+    } catch (const EFCreateError& e) {
+      EXPECT_EQ(e.Message(), "Cannot create folder " + folder + ": " + std::strerror(error));
+    }
+  }
+}
+
 // ---- what may not be replaced ----
 
 // As an unprivileged user: root may write into a read-only file. The user owns the folder, so the

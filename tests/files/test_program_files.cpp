@@ -63,6 +63,23 @@ TEST(XdgFolders, DataFoldersInOrder) {
   }
 }
 
+TEST(XdgFolders, PicturesFolderFromUserDirs) {
+  const Vars home = {{"HOME", "/home/u"}};
+  const struct {
+    std::string userDirs, expected;
+  } cases[] = {
+      {"", "/home/u/Pictures"},
+      {"# xdg-user-dirs\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n", "/home/u/Bilder"},
+      {"XDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_PICTURES_DIR=\"/data/pics/\"", "/data/pics"},
+      {"XDG_PICTURES_DIR=\"$HOME\"", "/home/u"},
+      {"XDG_PICTURES_DIR=\"relative\"", "/home/u/Pictures"},
+      {"XDG_PICTURES_DIR=$HOME/Unquoted", "/home/u/Pictures"},
+      {"#XDG_PICTURES_DIR=\"$HOME/Commented\"", "/home/u/Pictures"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(XdgPicturesFolder(Env(home), c.userDirs), c.expected);
+  EXPECT_EQ(XdgPicturesFolder(Env({}), "XDG_PICTURES_DIR=\"/data\""), "");
+}
+
 const TProgramLayout kLayout{"tolvane", "../share/tolvane"};
 
 // A made-up system: the running program, its environment, the files there and the folders the

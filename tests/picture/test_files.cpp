@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <csignal>
+#include <filesystem>
 
 #include "codecs/BmpCodec.h"
 #include "codecs/JpegCodec.h"
@@ -24,6 +25,8 @@ using testing_support::TempDir;
 using testing_support::WriteFileBytes;
 
 namespace {
+
+namespace fs = std::filesystem;
 
 class FilesTest : public FormTest {
  protected:
@@ -139,6 +142,40 @@ TEST_F(FilesTest, SaveAfterACaptureAsksForANameInstead) {
   LoadBmpFromFile(dir.File("shot.bmp"), back);
   EXPECT_TRUE(SamePixels(Picture(), back));
   EXPECT_TRUE(form->Document.Path().empty()) << "Save As never changes the current path";
+}
+
+// A picture from no file is first proposed as screenshot.jpg; once the run has saved a file, in
+// that file's folder and type. A picture from a file is proposed as itself.
+TEST_F(FilesTest, SaveAsProposesTheFolderAndTypeLastSaved) {
+  form->Document.TakeCapture(PatternBitmap(8, 8));
+  form->EnableImageCommands();
+  fs::create_directory(dir.File("F"));
+  Answer(dir.File("F/kept.png"), 3);
+  form->SaveAs->Click();
+  form->Document.TakeCapture(PatternBitmap(9, 9));
+  Answer("");
+  form->SaveAs->Click();
+  ASSERT_EQ(offered.size(), 2u);
+  EXPECT_EQ(offered[0].name, "screenshot.jpg");
+  EXPECT_EQ(offered[0].filterIndex, 1);
+  EXPECT_EQ(offered[1].name, dir.File("F/screenshot.png"));
+  EXPECT_EQ(offered[1].filterIndex, 3);
+
+  // Save writes back to an opened file, which counts as the last save too; a cancelled dialog
+  // does not.
+  const std::string bmp = dir.File("opened.BMP");
+  SaveBmpToFile(PatternBitmap(5, 5), bmp);
+  Answer(bmp);
+  form->Open->Click();
+  form->SaveAs->Click();  // cancelled
+  EXPECT_EQ(offered.back().name, bmp);
+  EXPECT_EQ(offered.back().filterIndex, 2);
+  form->Save->Click();
+  form->Document.TakeCapture(PatternBitmap(9, 9));
+  Answer("");
+  form->SaveAs->Click();
+  EXPECT_EQ(offered.back().name, dir.File("screenshot.bmp"));
+  EXPECT_EQ(offered.back().filterIndex, 2);
 }
 
 TEST_F(FilesTest, SaveAsOffersTheCurrentNameAndWritesByExtension) {

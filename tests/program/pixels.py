@@ -3,8 +3,8 @@ with screen dumps of `xwd` (X11) or `grim -t ppm` (Wayland). Standard library on
 
   make-bmp OUT W H SEED          a 24-bit BMP with a pattern that differs in every channel
   make-png OUT W H SEED          the same pattern as an 8-bit RGB PNG (a Wayland background)
-  screen-part BMP XWD X Y W H [AX AY AW AH]
-                                 BMP is W x H and its pixels equal the dump's rectangle at (X, Y);
+  screen-part PICTURE XWD X Y W H [AX AY AW AH]
+                                 the picture (BMP or 8-bit RGB PNG) is W x H and its pixels equal the dump's rectangle at (X, Y);
                                  with an area (screen coordinates), only that part is compared
   same-screen-part A B X Y W H   two dumps agree on that rectangle
   dimmed-screen-part A B X Y W H dump A shows B's rectangle at half brightness (half black over it)
@@ -236,7 +236,7 @@ def main(argv):
                           f"{args[0]} against {args[1]} at ({x}, {y})", (x, y))
     elif command == "screen-part":
         x, y, w, h = map(int, args[2:6])
-        part, saved = crop(read_xwd(args[1]), x, y, w, h), read_bmp(args[0])
+        part, saved = crop(read_xwd(args[1]), x, y, w, h), read_picture(args[0])
         what = f"{args[0]} against the screen at ({x}, {y})"
         if len(args) == 10:
             if (saved.width, saved.height) != (w, h):

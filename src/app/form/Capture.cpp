@@ -84,10 +84,15 @@ void TForm1::HideAndGrab(std::function<void()> grab, bool userPicks) {
   auto* pause = new THidingPause(
       this, [this, grab, userPicks] { RunGuarded([&] { GrabHidden(grab, userPicks); }); });
   QPointer<THidingPause> watched(pause);
-  const bool onScreen = isVisible() && platform.WatchWindowLeaving(uintptr_t(winId()), [watched] {
-    if (watched) watched->Gone();
-  });
+  // The window of ours on the screen: the main window, or after a delay (the main window gone
+  // since its start) the countdown.
+  QWidget* leaving = Countdown && Countdown->isVisible() ? static_cast<QWidget*>(Countdown) : this;
+  const bool onScreen =
+      leaving->isVisible() && platform.WatchWindowLeaving(uintptr_t(leaving->winId()), [watched] {
+        if (watched) watched->Gone();
+      });
   setVisible(false);
+  if (Countdown) Countdown->hide();
   platform.Sync();
   if (!onScreen) {
     // Minimised or hidden already (the usual case for a hot key): nothing to wait for.
@@ -158,8 +163,9 @@ void TForm1::CaptureActiveWindow(bool chosenInOwnWindow) {
     return;
   }
   // With no foreground window the rectangle of the previous capture stays. Chosen from the menu,
-  // the main window is in front: the window meant is the one the user was in before.
-  if (chosenInOwnWindow)
+  // the main window is in front: the window meant is the one the user was in before; after a
+  // delay, the countdown may be.
+  if (chosenInOwnWindow || CaptureDelay() > 0)
     platform.OtherProgramsForegroundWindowRect(ActiveWindowRect);
   else
     platform.ForegroundWindowRect(ActiveWindowRect);
@@ -180,7 +186,7 @@ TMenuItem* TForm1::CaptureMenuItem(TCaptureKind kind) {
 std::function<void()> TForm1::AskedCapture(TCaptureKind kind) {
   return [this, kind] {
     if (TraceCaptures()) TraceCapture("pressed");
-    (this->*CaptureKindRow(kind).asked)();
+    AfterCaptureDelay([this, kind] { (this->*CaptureKindRow(kind).asked)(); });
   };
 }
 
@@ -209,6 +215,7 @@ void TForm1::ShowCaptureResult() {
   BringWindowToFront(this);
   EnableImageCommands();
   if (MenuCopyEachCapture->Checked()) PutOnClipboard(Document.Picture());
+  if (MenuSaveEachCapture->Checked()) SaveEachCapture();
   if (TraceCaptures()) {
     repaint();
     ScreenPlatform().Sync();

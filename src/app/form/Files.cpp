@@ -23,6 +23,18 @@ const char* SaveTypeExtension(int filterIndex) {
   }
 }
 
+// The Save dialog's filter index of a type Save writes; JPEG's for any other.
+int SaveTypeFilterIndex(TPictureType type) {
+  switch (type) {
+    case TPictureType::Bmp:
+      return 2;
+    case TPictureType::Png:
+      return 3;
+    default:
+      return 1;
+  }
+}
+
 }  // namespace
 
 void TForm1::AOpenExecute() {
@@ -59,19 +71,22 @@ void TForm1::ASaveExecute() {
     return;
   }
   Document.Save();
+  LastSavedPath = Document.Path();
 }
 
 void TForm1::ASaveAsExecute() {
+  // The current file; a picture from no file (a capture) is proposed as a screenshot, in the
+  // folder and type of the run's last save once there was one.
   const std::string& currentPath = Document.Path();
   if (!currentPath.empty()) {
     SavePictureDialog1.FileName = currentPath;
-    TPictureType type = Document.Type();
-    if (type == TPictureType::Jpeg)
-      SavePictureDialog1.FilterIndex = 1;
-    else if (type == TPictureType::Bmp)
-      SavePictureDialog1.FilterIndex = 2;
-    else if (type == TPictureType::Png)
-      SavePictureDialog1.FilterIndex = 3;
+    const TPictureType type = Document.Type();
+    if (CanSavePictureType(type)) SavePictureDialog1.FilterIndex = SaveTypeFilterIndex(type);
+  } else if (!LastSavedPath.empty()) {
+    const TPictureType type = PictureTypeOfFile(LastSavedPath);
+    SavePictureDialog1.FileName = ExtractFilePath(LastSavedPath) + "screenshot" +
+                                  AnsiLowerCase(ExtractFileExt(LastSavedPath));
+    SavePictureDialog1.FilterIndex = SaveTypeFilterIndex(type);
   } else {
     SavePictureDialog1.FileName = "screenshot.jpg";
     SavePictureDialog1.FilterIndex = 1;
@@ -90,6 +105,7 @@ void TForm1::ASaveAsExecute() {
       !SameFile(name, currentPath) && !AskYesNo(MessageText(Msg::ReplaceFileQuestion, {name})))
     return;
   Document.SaveAs(name);
+  LastSavedPath = name;
 }
 
 void TForm1::SavePictureDialog1TypeChange() {
