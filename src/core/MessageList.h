@@ -29,6 +29,9 @@ TOLVANE_MESSAGE(CannotOpenOther, "Cannot open file %1 (something else, not a fil
 TOLVANE_MESSAGE(CannotOpenUnknownType,
                 "Cannot open file %1 (only JPEG, bitmap, PNG and icon files can be opened)")
 TOLVANE_MESSAGE(ReplaceFileQuestion, "%1 already exists. Replace it?")
+// Printing: a printer that does not start, a file that cannot be printed to.
+TOLVANE_MESSAGE(PrinterCannotStart, "The printer %1 cannot start printing")
+TOLVANE_MESSAGE(CannotPrintToFile, "Cannot print to file %1")
 // Damaged picture files
 TOLVANE_MESSAGE(PictureEndsEarly, "The picture data ends early: the file is damaged or incomplete")
 // The settings file
