@@ -16,6 +16,8 @@ packages=(
   dbus-daemon dbus-bin
   # Processes found by name and session (the clipboard holder's tests).
   procps
+  # The printed page as pixels: a PDF printed by the program, drawn by pdftoppm.
+  poppler-utils
   # Wayland: Qt's native platform, and a headless sway with the screenshot portal for the Wayland tests.
   qt6-wayland sway swaybg grim wtype wl-clipboard libwayland-dev
   xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk pipewire pipewire-bin

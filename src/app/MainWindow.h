@@ -15,6 +15,7 @@
 #include "widgets/Countdown.h"
 #include "widgets/Dialogs.h"
 #include "widgets/Image.h"
+#include "widgets/Printer.h"
 #include "widgets/ScrollBox.h"
 #include "widgets/StatusBar.h"
 #include "widgets/WindowBounds.h"
@@ -43,6 +44,8 @@ class TForm1 : public QMainWindow {
   TSavePictureDialog SavePictureDialog1;
   TPrintDialog PrintDialog1;
   TPrinterSetupDialog PrinterSetupDialog1;
+  // The printer both print dialogs show, and what the user chose there, for the whole run.
+  TPrinter Printer;
   QMenuBar* MainMenu1;
 
   // ActionList1: the commands the menus and the tool bar show, designed by the command table
@@ -149,6 +152,8 @@ class TForm1 : public QMainWindow {
   void SavePictureDialog1TypeChange();
   void APrintExecute();
   void APrintSetupExecute();
+  // Tells the printer about the picture before a print dialog.
+  void SetPrintDocument();
 
   // Capture.
   void MenuCaptureFullScreenClick();

@@ -37,6 +37,9 @@ TOLVANE_MESSAGE(UnsafeFileName,
 // The countdown of a delayed capture: its line ("%1" the seconds left) and its button.
 TOLVANE_MESSAGE(CaptureCountdown, "Capture in %1 s")
 TOLVANE_MESSAGE(CaptureCountdownCancel, "Cancel")
+// Printing: a printer that does not start, a file that cannot be printed to.
+TOLVANE_MESSAGE(PrinterCannotStart, "The printer %1 cannot start printing")
+TOLVANE_MESSAGE(CannotPrintToFile, "Cannot print to file %1")
 // Damaged picture files
 TOLVANE_MESSAGE(PictureEndsEarly, "The picture data ends early: the file is damaged or incomplete")
 // The settings file

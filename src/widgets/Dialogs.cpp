@@ -12,6 +12,7 @@
 
 #include "core/SysUtils.h"
 #include "widgets/PreviewLabel.h"
+#include "widgets/Printer.h"
 
 namespace {
 
@@ -36,6 +37,22 @@ std::vector<std::string> SplitBars(const std::string& filter) {
   return parts;
 }
 
+// Shows a print dialog over the printer turned for the picture, or lets the test hook answer it.
+template <class Dialog>
+bool RunPrinterDialog(const char* which, QWidget* parent, TPrinter& printer) {
+  DialogOpenScope scope;
+  printer.DialogShows();
+  bool confirmed = false;
+  if (printDialogDriver) {
+    confirmed = printDialogDriver(which, printer.Native());
+  } else {
+    Dialog dialog(&printer.Native(), parent);
+    confirmed = dialog.exec() == QDialog::Accepted;
+  }
+  if (confirmed) printer.DialogConfirmed();
+  return confirmed;
+}
+
 }  // namespace
 
 QStringList FilterToNameFilters(const std::string& filter) {
@@ -56,6 +73,15 @@ void SetFileDialogDriver(TDialogDriver driver) {
 }
 void SetPrintDialogDriver(TPrintDriver driver) {
   printDialogDriver = std::move(driver);
+}
+void SetPrintDialogDriver(TPrintWatcher watcher) {
+  printDialogDriver = [watcher = std::move(watcher)](const char* which, QPrinter&) {
+    watcher(which);
+    return false;
+  };
+}
+void SetPrintDialogDriver(std::nullptr_t) {
+  printDialogDriver = nullptr;
 }
 bool PlatformDialogOpen() {
   return dialogsOpen > 0;
@@ -141,24 +167,10 @@ void TFileDialog::TypeChanged() {
   if (OnTypeChange) OnTypeChange();
 }
 
-bool TPrintDialog::Execute(QWidget* parent) {
-  DialogOpenScope scope;
-  if (printDialogDriver) {
-    printDialogDriver("print");
-    return false;
-  }
-  QPrinter printer;
-  QPrintDialog dialog(&printer, parent);
-  return dialog.exec() == QDialog::Accepted;
+bool TPrintDialog::Execute(QWidget* parent, TPrinter& printer) {
+  return RunPrinterDialog<QPrintDialog>("print", parent, printer);
 }
 
-bool TPrinterSetupDialog::Execute(QWidget* parent) {
-  DialogOpenScope scope;
-  if (printDialogDriver) {
-    printDialogDriver("setup");
-    return false;
-  }
-  QPrinter printer;
-  QPageSetupDialog dialog(&printer, parent);
-  return dialog.exec() == QDialog::Accepted;
+bool TPrinterSetupDialog::Execute(QWidget* parent, TPrinter& printer) {
+  return RunPrinterDialog<QPageSetupDialog>("setup", parent, printer);
 }

@@ -1,10 +1,13 @@
 #pragma once
 #include <QStringList>
+#include <cstddef>
 #include <functional>
 #include <string>
 
 class QWidget;
 class QFileDialog;
+class QPrinter;
+class TPrinter;
 
 // Filters are kept as "description|pattern|description|pattern", patterns joined by ";". This is
 // the one place that turns them into Qt's name filters.
@@ -55,18 +58,27 @@ class TSavePictureDialog : public TFileDialog {
   TSavePictureDialog() : TFileDialog(Kind::Save) {}
 };
 
-// The print dialog and the page set-up dialog; their answers are not used.
-using TPrintDriver = std::function<void(const char* which)>;
+// The print dialog and the page set-up dialog, over the run's printer and its document. Before
+// either shows, the page is turned for the picture; an orientation the user changes there is
+// theirs from then on.
+// Tests answer them through this hook instead: it gets which dialog ("print" or "setup") and the
+// printer, may change the printer as the user would, and returns true for OK. A hook that only
+// watches answers Cancel.
+using TPrintDriver = std::function<bool(const char* which, QPrinter& printer)>;
+using TPrintWatcher = std::function<void(const char* which)>;
 void SetPrintDialogDriver(TPrintDriver driver);
+void SetPrintDialogDriver(TPrintWatcher watcher);
+void SetPrintDialogDriver(std::nullptr_t);
 
 class TPrintDialog {
  public:
-  bool Execute(QWidget* parent);
+  // True when the user confirmed printing, on the printer as the dialog left it.
+  bool Execute(QWidget* parent, TPrinter& printer);
 };
 
 class TPrinterSetupDialog {
  public:
-  bool Execute(QWidget* parent);
+  bool Execute(QWidget* parent, TPrinter& printer);
 };
 
 // True while any file or print dialog runs its own loop.

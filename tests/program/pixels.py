@@ -14,6 +14,10 @@ with screen dumps of `xwd` (X11) or `grim -t ppm` (Wayland). Standard library on
   picture-part BMP PIC X Y W H   BMP equals the rectangle at (X, Y) of the picture file PIC
   inverse-of A B                 B is A with every channel c turned into 255 - c
   damage-jpeg IN OUT             IN with its frame header claiming 12-bit samples
+  make-quarters OUT W H          a 24-bit BMP of four flat quarters: red, green / blue, dark grey
+  printed-quarters PNG W H       the page PNG shows make-quarters' picture W x H (within a dot or
+                                 two), centred, in its colours; prints where and the page's
+                                 size ("x y w h page-w page-h")
 
 Each check prints what differs and exits with 1 when it fails; pixels are compared as blue,
 green and red bytes, rows from the top.
@@ -207,6 +211,45 @@ def write_png(out, picture):
     open(out, "wb").write(png + chunk(b"IEND", b""))
 
 
+QUARTERS = ((0xD0, 0x20, 0x20), (0x20, 0xA0, 0x40), (0x20, 0x40, 0xD0), (0x30, 0x30, 0x30))
+
+
+def quarters_rows(width, height):
+    """BGR rows top first: four flat quarters, so that a turned or mirrored print shows."""
+    rows = []
+    for y in range(height):
+        row = bytearray()
+        for x in range(width):
+            r, g, b = QUARTERS[(y >= height // 2) * 2 + (x >= width // 2)]
+            row += bytes((b, g, r))
+        rows.append(bytes(row))
+    return rows
+
+
+def printed_quarters(path, width, height):
+    page = read_picture(path)
+    light = bytes(range(240, 256))
+    ink = [y for y, row in enumerate(page.rows) if row.translate(None, light)]
+    if not ink:
+        sys.exit(f"{path}: the page is blank")
+    top, bottom, left, right = ink[0], ink[-1], page.width, -1
+    for y in ink:
+        row = page.rows[y]
+        dark = [i for i, c in enumerate(row) if c < 240]
+        left, right = min(left, dark[0] // 3), max(right, dark[-1] // 3)
+    w, h = right - left + 1, bottom - top + 1
+    where = f"{path}: the picture shows {w} x {h} at ({left}, {top}) on a {page.width} x {page.height} page"
+    if abs(w - width) > 2 or abs(h - height) > 2:
+        sys.exit(f"{where}, expected {width} x {height}")
+    if abs(2 * left + w - page.width) > 4 or abs(2 * top + h - page.height) > 4:
+        sys.exit(f"{where}: not centred")
+    for i, colour in enumerate(QUARTERS):
+        x, y = left + w // 4 + (i % 2) * w // 2, top + h // 4 + (i // 2) * h // 2
+        if any(abs(a - b) > 24 for a, b in zip(page.pixel(x, y), colour)):
+            sys.exit(f"{where}: quarter {i} shows RGB {page.pixel(x, y)}, expected {colour}")
+    print(left, top, w, h, page.width, page.height)
+
+
 def damage_jpeg(src, out):
     data = bytearray(open(src, "rb").read())
     sof = data.find(b"\xff\xc0")
@@ -300,6 +343,11 @@ def main(argv):
                     return
                 at = screen.rows[sy].find(first, at + 1)
         sys.exit(f"{args[0]} is nowhere whole on the screen")
+    elif command == "make-quarters":
+        width, height = int(args[1]), int(args[2])
+        open(args[0], "wb").write(bmp_bytes(width, height, quarters_rows(width, height)))
+    elif command == "printed-quarters":
+        printed_quarters(args[0], int(args[1]), int(args[2]))
     elif command == "damage-jpeg":
         damage_jpeg(args[0], args[1])
     else:

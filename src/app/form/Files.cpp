@@ -117,9 +117,19 @@ void TForm1::SavePictureDialog1TypeChange() {
 }
 
 void TForm1::APrintExecute() {
-  PrintDialog1.Execute(this);
+  SetPrintDocument();
+  if (!PrintDialog1.Execute(this, Printer)) return;
+  Printer.Print(Document.Picture());
 }
 
 void TForm1::APrintSetupExecute() {
-  PrinterSetupDialog1.Execute(this);
+  SetPrintDocument();
+  PrinterSetupDialog1.Execute(this, Printer);
+}
+
+void TForm1::SetPrintDocument() {
+  // The title names the picture's file; a capture's is the name Save As offers for it.
+  const std::string name = ExtractFileName(Document.Path());
+  const TBitmap& picture = Document.Picture();
+  Printer.SetDocument(picture.Width(), picture.Height(), name.empty() ? "screenshot" : name);
 }
