@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The picture's way into the view on a 3840 x 2160 picture, beside memcpy of the same bytes.
+// The picture's way into the view on a 3840 x 2160 picture, beside memcpy of the same bytes, and
+// the view's paint of it at a zoom.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QImage>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -67,6 +69,33 @@ void BM_ShowPicture(benchmark::State& state) {
   }
 }
 
+// One paint of the view (the window's scroll box, 1200 x 800 units) over a 4K picture with a
+// selection, at the zoom in percent the argument gives, scrolled to the middle.
+void BM_PaintView(benchmark::State& state) {
+  SetMessageBoxHook([](TMessageKind, const std::string&, const std::string&) {});
+  CreatePictureObjects();
+  auto form = std::make_unique<TForm1>();
+  form->resize(1200, 800);
+  form->show();
+  form->ShowPicture(Picture());
+  form->Document.SetSelection(Rect(1000, 600, 2800, 1500));
+  const int percent = int(state.range(0));
+  form->SetZoom(percent >= 100 ? TZoom{percent / 100, 1} : TZoom{1, 100 / percent},
+                form->ViewMiddle());
+  auto& horz = form->ScrollBox1->HorzScrollBar();
+  auto& vert = form->ScrollBox1->VertScrollBar();
+  horz.SetPosition((horz.Range() - horz.Visible()) / 2);
+  vert.SetPosition((vert.Range() - vert.Visible()) / 2);
+  QWidget* view = form->ScrollBox1->viewport();
+  QImage target(view->size() * view->devicePixelRatioF(), QImage::Format_RGB32);
+  target.setDevicePixelRatio(view->devicePixelRatioF());
+  for (auto _ : state) {
+    view->render(&target);
+    benchmark::ClobberMemory();
+  }
+  state.counters["device_pixels"] = double(target.width()) * target.height();
+}
+
 }  // namespace
 
 BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond);
@@ -74,6 +103,7 @@ BENCHMARK(BM_Assign)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyRectSameSize)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyRectMirroredOntoItself)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShowPicture)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintView)->Arg(25)->Arg(100)->Arg(800)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);

@@ -21,11 +21,10 @@ class TPictureMimeData : public QMimeData {
 
  protected:
   QVariant retrieveData(const QString& mimeType, QMetaType type) const override;
-
- private:
-  // The bytes of an offered format, made at the first request.
+  // The bytes of an offered picture format, made at the first request.
   const QByteArray& Encoded(const QString& mimeType) const;
 
+ private:
   TBitmap rows_;
   mutable std::map<QString, QByteArray> encoded_;
 };
