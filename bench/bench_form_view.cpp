@@ -5,9 +5,11 @@
 
 #include <QApplication>
 #include <QImage>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "app/MainWindow.h"
 #include "core/Canvas.h"
@@ -69,14 +71,16 @@ void BM_ShowPicture(benchmark::State& state) {
   }
 }
 
-// One paint of the view (the window's scroll box, 1200 x 800 units) over a 4K picture with a
+// One paint of the view (the scroll box of a 1600 x 1000 window) over a 4K picture with a
 // selection, at the zoom in percent the argument gives, scrolled to the middle.
 void BM_PaintView(benchmark::State& state) {
   SetMessageBoxHook([](TMessageKind, const std::string&, const std::string&) {});
   CreatePictureObjects();
   auto form = std::make_unique<TForm1>();
-  form->resize(1200, 800);
   form->show();
+  QApplication::processEvents();
+  form->resize(1600, 1000);
+  QApplication::processEvents();
   form->ShowPicture(Picture());
   form->Document.SetSelection(Rect(1000, 600, 2800, 1500));
   const int percent = int(state.range(0));
@@ -93,7 +97,8 @@ void BM_PaintView(benchmark::State& state) {
     view->render(&target);
     benchmark::ClobberMemory();
   }
-  state.counters["device_pixels"] = double(target.width()) * target.height();
+  state.counters["view_width"] = target.width();
+  state.counters["view_height"] = target.height();
 }
 
 }  // namespace
@@ -106,7 +111,16 @@ BENCHMARK(BM_ShowPicture)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintView)->Arg(25)->Arg(100)->Arg(800)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // A screen of 1920 x 1080, so that the window and its view have their full size.
+  const std::string screens = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
+                              "/bench_form_view_screen.json";
+  if (FILE* f = std::fopen(screens.c_str(), "w")) {
+    std::fputs(R"({"screens": [{"name": "S", "x": 0, "y": 0, "width": 1920, "height": 1080,)"
+               R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})",
+               f);
+    std::fclose(f);
+  }
+  setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screens).c_str(), 1);
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
