@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The picture's way into the view on a 3840 x 2160 picture, beside memcpy of the same bytes.
+// The picture's way into the view on a 3840 x 2160 picture, beside memcpy of the same bytes, and
+// the view's paint of it at a zoom.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QImage>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "app/MainWindow.h"
 #include "core/Canvas.h"
@@ -67,6 +71,36 @@ void BM_ShowPicture(benchmark::State& state) {
   }
 }
 
+// One paint of the view (the scroll box of a 1600 x 1000 window) over a 4K picture with a
+// selection, at the zoom in percent the argument gives, scrolled to the middle.
+void BM_PaintView(benchmark::State& state) {
+  SetMessageBoxHook([](TMessageKind, const std::string&, const std::string&) {});
+  CreatePictureObjects();
+  auto form = std::make_unique<TForm1>();
+  form->show();
+  QApplication::processEvents();
+  form->resize(1600, 1000);
+  QApplication::processEvents();
+  form->ShowPicture(Picture());
+  form->Document.SetSelection(Rect(1000, 600, 2800, 1500));
+  const int percent = int(state.range(0));
+  form->SetZoom(percent >= 100 ? TZoom{percent / 100, 1} : TZoom{1, 100 / percent},
+                form->ViewMiddle());
+  auto& horz = form->ScrollBox1->HorzScrollBar();
+  auto& vert = form->ScrollBox1->VertScrollBar();
+  horz.SetPosition((horz.Range() - horz.Visible()) / 2);
+  vert.SetPosition((vert.Range() - vert.Visible()) / 2);
+  QWidget* view = form->ScrollBox1->viewport();
+  QImage target(view->size() * view->devicePixelRatioF(), QImage::Format_RGB32);
+  target.setDevicePixelRatio(view->devicePixelRatioF());
+  for (auto _ : state) {
+    view->render(&target);
+    benchmark::ClobberMemory();
+  }
+  state.counters["view_width"] = target.width();
+  state.counters["view_height"] = target.height();
+}
+
 }  // namespace
 
 BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond);
@@ -74,9 +108,19 @@ BENCHMARK(BM_Assign)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyRectSameSize)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyRectMirroredOntoItself)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShowPicture)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintView)->Arg(25)->Arg(100)->Arg(800)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // A screen of 1920 x 1080, so that the window and its view have their full size.
+  const std::string screens = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
+                              "/bench_form_view_screen.json";
+  if (FILE* f = std::fopen(screens.c_str(), "w")) {
+    std::fputs(R"({"screens": [{"name": "S", "x": 0, "y": 0, "width": 1920, "height": 1080,)"
+               R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})",
+               f);
+    std::fclose(f);
+  }
+  setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screens).c_str(), 1);
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

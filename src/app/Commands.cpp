@@ -2,6 +2,7 @@
 #include "app/Commands.h"
 
 #include "app/MainWindow.h"
+#include "core/HotKeyCombination.h"
 
 namespace {
 
@@ -146,6 +147,20 @@ const TCommand kCommands[] = {
      .handler = &F::Pixelize1Click},
     {.name = "AddNoise", .item = &F::AddNoise, .parent = &F::Image, .caption = "Add Noise",
      .handler = &F::AddNoiseClick},
+
+    // The view's zoom: how large the picture shows, never the picture itself.
+    {.name = "View1", .item = &F::View1, .kind = K::Menu, .caption = "&View"},
+    {.name = "ZoomIn", .item = &F::ZoomIn, .parent = &F::View1, .caption = "Zoom In",
+     .shortCut = scCtrl | vk::OemPlus, .alsoShortCut = scCtrl | '=', .enabled = E::WithPicture,
+     .handler = &F::ZoomInClick},
+    {.name = "ZoomOut", .item = &F::ZoomOut, .parent = &F::View1, .caption = "Zoom Out",
+     .shortCut = scCtrl | vk::OemMinus, .enabled = E::WithPicture, .handler = &F::ZoomOutClick},
+    {.name = "ActualSize", .item = &F::ActualSize, .parent = &F::View1, .caption = "Actual Size",
+     .shortCut = scCtrl | '0', .enabled = E::WithPicture, .handler = &F::ActualSizeClick},
+    {.name = "N6", .item = &F::N6, .parent = &F::View1, .kind = K::Separator},
+    // Its check says whether the view keeps the picture fitted, through resizes and new pictures.
+    {.name = "FitWindow", .item = &F::FitWindow, .parent = &F::View1, .caption = "Fit Window",
+     .check = C::Unchecked, .handler = &F::FitWindowClick},
 
     {.name = "Help1", .item = &F::Help1, .kind = K::Menu, .caption = "&Help"},
     // Contents has no handler: the command is inert.

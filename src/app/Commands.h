@@ -32,6 +32,7 @@ struct TCommand {
   const char* caption = nullptr;
   const char* hint = nullptr;
   TShortCut shortCut = 0;
+  TShortCut alsoShortCut = 0;  // a second key for it, shown nowhere
   TEnabled enabled = TEnabled::Always;
   TCheck check = TCheck::None;
   // What choosing it runs; none is an inert command.

@@ -19,6 +19,7 @@
 #include "picture/PictureObjects.h"
 #include "widgets/Application.h"
 #include "widgets/Clipboard.h"
+#include "widgets/DevicePixels.h"
 
 TForm1* Form1 = nullptr;
 TAboutBox* AboutBox = nullptr;
@@ -68,8 +69,9 @@ TForm1::TForm1() {
   ScrollBox1->viewport()->installEventFilter(this);
   // Esc belongs to the window whichever of its widgets has the keyboard (see eventFilter).
   QCoreApplication::instance()->installEventFilter(this);
-  StatusBar1 = new TStatusBar(central, {100, 150}, 19);
+  StatusBar1 = new TStatusBar(central, {100, 150, 60}, 19);
   StatusBar1->setObjectName("StatusBar1");
+  StatusBar1->SetPanelText(2, " " + ZoomText(ImageDraw->Zoom()));
   layout->addWidget(ScrollBox1, 1);
   layout->addWidget(StatusBar1);
   setCentralWidget(central);
@@ -129,6 +131,7 @@ void TForm1::BuildCommands() {
       item->SetCaption(command.caption);
       if (command.hint) item->SetHint(command.hint);
       if (command.shortCut) item->SetShortCut(command.shortCut);
+      if (command.alsoShortCut) item->AddShortCut(command.alsoShortCut);
       if (command.capture) {
         // The menu's own handler of the kind, through the gate; its short-cut is the kind's hot
         // key, set where the settings are read.
@@ -174,6 +177,7 @@ void TForm1::WireHandlers() {
   ImageDraw->OnMouseMove = [this](int x, int y) { ImageDrawMouseMove(x, y); };
   Document.OnChange = [this](TPictureChange change) { PictureChanged(change); };
   ImageDraw->OnSelect = [this](const TRect& selection) { Document.SetSelection(selection); };
+  ImageDraw->OnDragOut = [this] { DragOut(); };
   Document.OnSelectionChange = [this] { SelectionChanged(); };
   // Any program's picture on the clipboard can be pasted, one there before the start too.
   WatchClipboard(this, [this] { RunGuarded([this] { UpdatePasteCommands(); }); });
@@ -184,6 +188,8 @@ void TForm1::FormCreate() {
   // The title labels the task bar and every message box; it is never translated.
   ProgramTitle = Caption();
   Application->Title = ProgramTitle;
+  // Files an earlier run dragged out and left behind.
+  ClearDragFiles(false);
   ReadSettings();
   if (LanguageName == "English") LoadLanguage("english.ini");
   if (LanguageName == "Russian") LoadLanguage("russian.ini");
@@ -205,6 +211,7 @@ void TForm1::FormDestroy() {
   // the settings are written, or while a box says they could not be.
   UnregisterHotKeys();
   WriteSettings();
+  ClearDragFiles(true);
 }
 
 void TForm1::EnableImageCommands() {
@@ -257,6 +264,20 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
 
 void TForm1::wheelEvent(QWheelEvent* event) {
   int dy = event->angleDelta().y();
+  // With Ctrl the wheel zooms about the pointer (the middle of the view when it is elsewhere).
+  if (event->modifiers() & Qt::ControlModifier) {
+    event->accept();
+    if (dy == 0 || !ZoomIn->Enabled()) return;
+    QWidget* view = ScrollBox1->viewport();
+    const QPointF at = view->mapFromGlobal(event->globalPosition());
+    const QPoint device = DevicePointOf(at, DeviceScale(view));
+    const TPoint anchor =
+        view->rect().contains(at.toPoint()) ? TPoint{device.x(), device.y()} : ViewMiddle();
+    RunGuarded([&] {
+      SetZoom(dy > 0 ? ZoomedIn(ImageDraw->Zoom()) : ZoomedOut(ImageDraw->Zoom()), anchor);
+    });
+    return;
+  }
   if (dy < 0)
     RunGuarded([this] { FormMouseWheelDown(); });
   else if (dy > 0)
@@ -276,6 +297,9 @@ bool TForm1::eventFilter(QObject* watched, QEvent* e) {
     wheelEvent(static_cast<QWheelEvent*>(e));
     return true;
   }
+  // A fitted picture follows the view's size.
+  if (e->type() == QEvent::Resize && watched == ScrollBox1->viewport())
+    RunGuarded([this] { Refit(); });
   // A widget of the window that took the keyboard (the menu bar after a menu was closed, a tool
   // button after a dialog) would otherwise swallow Esc. Open pop-up menus and a highlighted
   // menu-bar item keep their own Esc, as menus do everywhere.

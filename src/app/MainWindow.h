@@ -15,6 +15,7 @@
 #include "widgets/Countdown.h"
 #include "widgets/Dialogs.h"
 #include "widgets/Image.h"
+#include "widgets/PictureDrag.h"
 #include "widgets/Printer.h"
 #include "widgets/ScrollBox.h"
 #include "widgets/StatusBar.h"
@@ -65,6 +66,7 @@ class TForm1 : public QMainWindow {
       RotateVertically1, Rotate90CW1, Rotate90CCW1, MirrorX1, MirrorY1, MirrorXY1, Color1,
       RemoveColor, BlackWhite, InvertColor, ExtraColor, RedMask, GreenMask, BlueMask, AddBrightness,
       AddDarkness, Blur1, Sharpen1, Pixelize1, AddNoise;
+  std::unique_ptr<TMenuItem> View1, ZoomIn, ZoomOut, ActualSize, N6, FitWindow;
   std::unique_ptr<TMenuItem> Help1, Contents, About1, Language, MLangEnglish, MLangRussian;
 
   // Outer frame bounds, as the settings file keeps them.
@@ -237,6 +239,27 @@ class TForm1 : public QMainWindow {
   void AddNoiseClick();
   void MenuResizeClick();
   void ResizePicture(int width, int height, bool smooth);
+
+  // View menu: the view's zoom (form/View.cpp). The picture and the document never change.
+  void ZoomInClick();
+  void ZoomOutClick();
+  void ActualSizeClick();
+  void FitWindowClick();
+  // The view at zoom, the picture pixel at anchor (device pixels of the visible part) staying
+  // there as far as the scroll range allows; the status bar shows the zoom. Fit Window ends
+  // unless fitting asks.
+  void SetZoom(TZoom zoom, TPoint anchor, bool fitting = false);
+  // The middle of the visible part, in its device pixels.
+  TPoint ViewMiddle() const;
+  // With Fit Window checked: the zoom that shows the whole picture in the view as it is now.
+  void Refit();
+
+  // Drag and drop out of the view (form/DragOut.cpp): the selection, or the whole picture, as
+  // picture data and as a PNG file written when a program asks for one.
+  std::unique_ptr<TPictureDragData> DragData();
+  void DragOut();
+  // Removes the drag files of copies no longer running (and with ownToo this one's).
+  static void ClearDragFiles(bool ownToo);
 
   // Language.
   void LoadLanguage(const std::string& fileName);

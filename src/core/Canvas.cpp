@@ -290,6 +290,17 @@ void StretchDraw(TBitmap& dest, const TRect& rect, const TBitmap& source) {
   CopyRect(dest, rect, source, Rect(0, 0, source.Width(), source.Height()));
 }
 
+TBitmap CopyOfRect(const TBitmap& source, const TRect& rect) {
+  TBitmap copy;
+  if (rect == Rect(0, 0, source.Width(), source.Height())) {
+    copy.Assign(source);
+  } else {
+    copy.SetSize(rect.Width(), rect.Height());
+    CopyRect(copy, Rect(0, 0, copy.Width(), copy.Height()), source, rect);
+  }
+  return copy;
+}
+
 void FillRect(TBitmap& dest, const TRect& rect, TColor color) {
   int32_t l = std::max(0, std::min(rect.Left, rect.Right));
   int32_t r = std::min(dest.Width(), std::max(rect.Left, rect.Right));

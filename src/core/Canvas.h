@@ -25,6 +25,10 @@ void CopyRect(TBitmap& dest, const TRect& destRect, const TBitmap& source, const
 // A one-off copy: its buffers, if it needs any, live for this call only.
 void CopyRect(TBitmap& dest, const TRect& destRect, const TBitmap& source, const TRect& srcRect);
 
+// A new bitmap of Source's pixels in rect (the whole picture in one copy, without first making a
+// black one of its size).
+TBitmap CopyOfRect(const TBitmap& source, const TRect& rect);
+
 // Source drawn unscaled with its top-left corner at (x, y), clipped to Dest.
 void Draw(TBitmap& dest, int32_t x, int32_t y, const TBitmap& source);
 

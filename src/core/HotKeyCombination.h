@@ -15,7 +15,8 @@ inline constexpr unsigned kHotKeySuper = 1 << 3;
 namespace vk {
 inline constexpr unsigned Space = 0x20, PageUp = 0x21, PageDown = 0x22, End = 0x23, Home = 0x24,
                           Left = 0x25, Up = 0x26, Right = 0x27, Down = 0x28, Print = 0x2C,
-                          Insert = 0x2D, Delete = 0x2E, Pause = 0x13, F1 = 0x70, F24 = 0x87;
+                          Insert = 0x2D, Delete = 0x2E, Pause = 0x13, F1 = 0x70, F24 = 0x87,
+                          OemPlus = 0xBB, OemMinus = 0xBD;
 }  // namespace vk
 
 // Modifiers (kHotKey* bits) and one key, given by its Windows virtual-key code. A virtual key of 0

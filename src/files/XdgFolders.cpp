@@ -42,6 +42,12 @@ std::string XdgConfigHome(const TEnvironment& env) {
   return FolderOr(env, "XDG_CONFIG_HOME", "/.config");
 }
 
+std::string XdgRuntimeOrCacheHome(const TEnvironment& env) {
+  const std::string runtime = env("XDG_RUNTIME_DIR");
+  if (Absolute(runtime)) return WithoutTrailingSlash(runtime);
+  return FolderOr(env, "XDG_CACHE_HOME", "/.cache");
+}
+
 std::vector<std::string> XdgDataFolders(const TEnvironment& env) {
   std::vector<std::string> folders;
   if (std::string home = FolderOr(env, "XDG_DATA_HOME", "/.local/share"); !home.empty())

@@ -28,7 +28,8 @@ QKeySequence ShortCutToKeySequence(TShortCut shortCut) {
       {vk::PageUp, Qt::Key_PageUp}, {vk::PageDown, Qt::Key_PageDown},
       {vk::Space, Qt::Key_Space},   {vk::Left, Qt::Key_Left},
       {vk::Up, Qt::Key_Up},         {vk::Right, Qt::Key_Right},
-      {vk::Down, Qt::Key_Down}};
+      {vk::Down, Qt::Key_Down},     {vk::OemPlus, Qt::Key_Plus},
+      {vk::OemMinus, Qt::Key_Minus}};
   for (const auto& [code, qt] : kNamed)
     if (int(code) == virtualKey) key = qt;
   int mods = 0;
@@ -117,6 +118,9 @@ void TMenuItem::SetShortCut(TShortCut shortCut) {
   // The window's menu bar owns the short-cut, so it works while any of the window's parts has
   // focus.
   qaction_->setShortcutContext(Qt::WindowShortcut);
+}
+void TMenuItem::AddShortCut(TShortCut shortCut) {
+  qaction_->setShortcuts(qaction_->shortcuts() << ShortCutToKeySequence(shortCut));
 }
 void TMenuItem::SetIcon(const QIcon& icon) {
   qaction_->setIcon(icon);

@@ -68,6 +68,8 @@ class TMenuItem {
   void SetChecked(bool checked);
   TShortCut ShortCut() const { return shortCut_; }
   void SetShortCut(TShortCut shortCut);
+  // One more key that chooses the item (Ctrl+= beside Ctrl++); ShortCut() stays the first.
+  void AddShortCut(TShortCut shortCut);
   void SetIcon(const QIcon& icon);
   // Takes caption, hint, image and short-cut from the action and runs it when chosen.
   void SetAction(TAction* action);

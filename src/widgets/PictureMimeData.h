@@ -24,11 +24,10 @@ class TPictureMimeData : public QMimeData {
 
  protected:
   QVariant retrieveData(const QString& mimeType, QMetaType type) const override;
-
- private:
-  // The bytes of an offered format, made at the first request.
+  // The bytes of an offered picture format, made at the first request.
   const QByteArray& Encoded(const QString& mimeType) const;
 
+ private:
   struct PngWork;
 
   std::shared_ptr<const TBitmap> rows_;

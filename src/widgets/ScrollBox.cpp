@@ -36,6 +36,22 @@ int TScrollBox::TControlScrollBar::Visible() const {
   return int(std::floor(units * DeviceScale(box_)));
 }
 
+int TScrollBox::TControlScrollBar::Room() const {
+  const QSize units = box_->maximumViewportSize();
+  return int(std::floor((orientation_ == Qt::Horizontal ? units.width() : units.height()) *
+                        DeviceScale(box_)));
+}
+
+int TScrollBox::TControlScrollBar::Placeable(int lo, int hi, int preferred) const {
+  const qreal s = DeviceScale(box_);
+  auto exact = [s](int p) { return std::abs(std::lround(p / s) * s - p) < 1e-6; };
+  int best = preferred;
+  for (int p = lo; p <= hi; ++p)
+    if (exact(p) && (!exact(best) || std::abs(p - preferred) < std::abs(best - preferred)))
+      best = p;
+  return best;
+}
+
 void TScrollBox::TControlScrollBar::SetRange(int range) {
   range_ = std::max(0, range);
   box_->UpdateBars();

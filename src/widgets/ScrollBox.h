@@ -17,7 +17,13 @@ class TScrollBox : public QAbstractScrollArea {
     void SetIncrement(int increment);
     int Position() const;
     void SetPosition(int position);  // held within 0 .. range - visible
+    // The position from lo to hi nearest to preferred at which the box places its content
+    // exactly (it places it in whole units: above one device pixel a unit, not every position
+    // can be had); preferred when none can.
+    int Placeable(int lo, int hi, int preferred) const;
     int Visible() const;
+    // The visible size while neither bar shows.
+    int Room() const;
 
    private:
     friend class TScrollBox;

@@ -25,7 +25,15 @@ std::array<TRect, 8> TSelectionDrag::Handles(const TRect& s) {
           Square(s.Left, cy),        Square(s.Right, cy)};
 }
 
-void TSelectionDrag::Press(TPoint p, const TRect& selection, int width, int height) {
+int TSelectionDrag::HandleAt(const TRect& shown, TPoint p) {
+  if (shown.Right <= shown.Left) return -1;
+  const std::array<TRect, 8> handles = Handles(shown);
+  for (size_t i = 0; i < handles.size(); ++i)
+    if (Inside(handles[i], p)) return int(i);
+  return -1;
+}
+
+void TSelectionDrag::Press(TPoint p, const TRect& selection, int width, int height, int handle) {
   // The edges each handle of Handles() moves, in its order.
   static constexpr unsigned kHandleEdges[8] = {
       kLeft | kTop, kRight | kTop, kLeft | kBottom, kRight | kBottom, kTop, kBottom, kLeft, kRight};
@@ -36,10 +44,10 @@ void TSelectionDrag::Press(TPoint p, const TRect& selection, int width, int heig
   height_ = height;
   grabbed_ = 0;
   if (selection.Right <= selection.Left) return;
-  const std::array<TRect, 8> handles = Handles(selection);
-  for (size_t i = 0; i < handles.size() && !grabbed_; ++i)
-    if (Inside(handles[i], p)) grabbed_ = kHandleEdges[i];
-  if (!grabbed_ && Inside(selection, p)) grabbed_ = kMove;
+  if (handle >= 0 && handle < 8)
+    grabbed_ = kHandleEdges[handle];
+  else if (Inside(selection, p))
+    grabbed_ = kMove;
 }
 
 TRect TSelectionDrag::Move(TPoint p) const {

@@ -117,7 +117,8 @@ TEST_F(FormTest, DesignedWindowCaptionsShortCutsAndToolBar) {
   for (const QIcon& icon : form->ImageList1) EXPECT_FALSE(icon.isNull());
   EXPECT_EQ(form->ImageDraw->Width(), 688);
   EXPECT_EQ(form->ImageDraw->Height(), 401);
-  EXPECT_EQ(form->StatusBar1->PanelCount(), 2);
+  EXPECT_EQ(form->StatusBar1->PanelCount(), 3);
+  EXPECT_EQ(form->StatusBar1->PanelText(2), " 100%");
 }
 
 // No two commands share a short-cut, the capture hot keys included: one of the two would never run.

@@ -52,8 +52,9 @@ TDropped Dropped(const QMimeData& data) {
 
 template <class TEvent>
 void AnswerDrag(TEvent* event) {
-  // A refused drag is ignored, so that the pointer shows it cannot be dropped here.
-  if (Dropped(*event->mimeData()).Opens())
+  // A refused drag is ignored, so that the pointer shows it cannot be dropped here. The view's own
+  // picture dragged back onto the window changes nothing.
+  if (!event->source() && Dropped(*event->mimeData()).Opens())
     event->acceptProposedAction();
   else
     event->ignore();

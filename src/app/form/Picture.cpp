@@ -16,12 +16,14 @@ void TForm1::ShowPicture(const TBitmap& source) {
 void TForm1::PictureChanged(TPictureChange change) {
   if (change == TPictureChange::Replaced) {
     const TBitmap& picture = Document.Picture();
-    ScrollBox1->HorzScrollBar().SetRange(picture.Width());
-    ScrollBox1->HorzScrollBar().SetIncrement(10);
-    ScrollBox1->VertScrollBar().SetRange(picture.Height());
-    ScrollBox1->VertScrollBar().SetIncrement(10);
     ImageDraw->SetWidth(picture.Width());
     ImageDraw->SetHeight(picture.Height());
+    // The view keeps its zoom; the scroll ranges are the picture's size at it.
+    ScrollBox1->HorzScrollBar().SetRange(ImageDraw->ShownWidth());
+    ScrollBox1->HorzScrollBar().SetIncrement(10);
+    ScrollBox1->VertScrollBar().SetRange(ImageDraw->ShownHeight());
+    ScrollBox1->VertScrollBar().SetIncrement(10);
+    Refit();
   }
   ImageDraw->Changed();
 }
@@ -39,16 +41,7 @@ void CopyToClipboard(TForm1& form, bool cut) {
   // Cut is enabled only with a selection; Copy takes the whole picture without one.
   const TRect area = cut ? form.Document.Selection() : form.Document.CopyArea();
   form.Document.Edit([&form, cut, area](TBitmap& picture) {
-    TBitmap temporary;
-    // The whole picture in one copy, without first making a black one of its size.
-    if (area == Rect(0, 0, picture.Width(), picture.Height())) {
-      temporary.Assign(picture);
-    } else {
-      temporary.SetWidth(area.Width());
-      temporary.SetHeight(area.Height());
-      CopyRect(temporary, Rect(0, 0, temporary.Width(), temporary.Height()), picture, area);
-    }
-    form.PutOnClipboard(std::move(temporary));
+    form.PutOnClipboard(CopyOfRect(picture, area));
     if (cut) FillRect(picture, area, clWhite);
   });
 }
