@@ -22,6 +22,7 @@ fail() {
 limit=15
 source "$root/tests/support/poll.bash"
 source "$root/tests/support/clipboard_manager.bash"
+source "$root/tests/holder/holder.bash"
 
 start_server() {
   exec 3>"$work/displayfd"
@@ -32,25 +33,6 @@ start_server() {
   poll grep -q '[0-9]' "$work/displayfd" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
   DISPLAY=:$(tr -dc '0-9' <"$work/displayfd")
   export DISPLAY
-}
-
-# A format of the holder's input: MIME type $1, the bytes of file $2.
-format() { printf '%s\n%d\n' "$1" "$(stat -c %s "$2")" && cat "$2"; }
-
-# Starts the holder on the stream in file $1 and waits for its status line; sets holder_pid.
-start_holder() {
-  : >"$work/status"
-  "$holder" <"$1" >"$work/status" 2>&1 &
-  holder_pid=$!
-  pids+=("$holder_pid")
-  poll grep -q . "$work/status" || fail "the holder said nothing"
-}
-
-# The holder has ended (it is this script's child: a zombie counts as ended).
-_holder_gone() {
-  local state
-  state=$(ps -o stat= -p "$holder_pid" 2>/dev/null)
-  [ -z "$state" ] || [ "${state:0:1}" = Z ]
 }
 
 clip() { xclip -selection clipboard -o -t "$1"; }
@@ -71,11 +53,7 @@ grep -qx held "$work/status" || fail "the holder did not hold the clipboard: $(c
 clip image/png | cmp -s - "$work/small.png" || fail "image/png is not the bytes given"
 clip image/bmp | cmp -s - "$work/small.bmp" || fail "image/bmp is not the bytes given"
 clip text/plain >/dev/null 2>&1 && fail "a target it was not given was answered"
-# Detached: a session of its own, and nothing left of the terminal it was started from.
-[ "$(ps -o sid= -p "$holder_pid" | tr -d ' ')" = "$holder_pid" ] || fail "the holder is in its starter's session"
-for fd in 0 1 2; do
-  [ "$(readlink "/proc/$holder_pid/fd/$fd")" = /dev/null ] || fail "the holder keeps its fd $fd open"
-done
+check_detached
 # Another program's copy ends it.
 printf x | xclip -quiet -selection clipboard >/dev/null 2>&1 &
 pids+=("$!")
