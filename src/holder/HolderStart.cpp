@@ -108,3 +108,15 @@ THolderOutcome StartClipboardHolder(const std::string& path,
   problem = status;
   return THolderOutcome::Failed;
 }
+
+int ServeOrSayWhyNot(const std::string& problem,
+                     const std::function<void(const std::string& status)>& said,
+                     const std::function<void()>& serve) {
+  if (!problem.empty()) {
+    said("the clipboard holder could not take the clipboard: " + problem);
+    return 1;
+  }
+  said(kHolderHeld);
+  serve();
+  return 0;
+}

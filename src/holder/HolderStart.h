@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,3 +28,10 @@ THolderOutcome StartClipboardHolder(const std::string& path,
                                     const std::vector<TClipboardFormat>& formats,
                                     std::chrono::milliseconds limit, std::string& problem,
                                     THolderDisplay display = THolderDisplay::X11);
+
+// The holder's side of the status line: once the clipboard is taken (problem empty) it says
+// kHolderHeld and serves it until the holding ends; otherwise it says why it could not take it.
+// Returns the holder's exit status.
+int ServeOrSayWhyNot(const std::string& problem,
+                     const std::function<void(const std::string& status)>& said,
+                     const std::function<void()>& serve);

@@ -186,13 +186,7 @@ int HoldWaylandClipboard(const std::vector<TClipboardFormat>& formats,
     THolder holder(display, formats);
     std::string problem = holder.Bind();
     if (problem.empty()) problem = holder.Take();
-    if (problem.empty()) {
-      said(kHolderHeld);
-      holder.Serve();
-      status = 0;
-    } else {
-      said("the clipboard holder could not take the clipboard: " + problem);
-    }
+    status = ServeOrSayWhyNot(problem, said, [&holder] { holder.Serve(); });
   }
   wl_display_disconnect(display);
   return status;
