@@ -31,9 +31,13 @@ std::vector<TClipboardFormat> FormatsToKeep(const QMimeData& data) {
 }  // namespace
 
 void HandOverClipboard() {
-  // Only the X11 clipboard has a holder; on Wayland the copy goes with the program
-  // (docs/wayland.md).
-  if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
+  // The clipboard of the platform Qt runs on. Qt's Wayland plug-in too says the program owns the
+  // clipboard while its data source is the selection, and no longer once the compositor has
+  // cancelled it for another program's copy.
+  const QString platform = QGuiApplication::platformName();
+  if (platform != QLatin1String("xcb") && platform != QLatin1String("wayland")) return;
+  const THolderDisplay display =
+      platform == QLatin1String("xcb") ? THolderDisplay::X11 : THolderDisplay::Wayland;
   QClipboard* clipboard = QGuiApplication::clipboard();
   if (!clipboard->ownsClipboard() || !clipboard->mimeData()) return;
   const std::vector<TClipboardFormat> formats = FormatsToKeep(*clipboard->mimeData());
@@ -42,7 +46,7 @@ void HandOverClipboard() {
   std::string problem = "the clipboard holder is not installed beside the program";
   const THolderOutcome outcome =
       holder.empty() ? THolderOutcome::Failed
-                     : StartClipboardHolder(holder, formats, kHolderAnswerLimit, problem);
+                     : StartClipboardHolder(holder, formats, kHolderAnswerLimit, problem, display);
   if (outcome == THolderOutcome::LeftToManager) {
     // The toolkit offers the manager what its clipboard holds when the application ends, after
     // the windows that made the copy are gone: the bytes themselves, then.

@@ -3,9 +3,10 @@
 
 // Keeps the program's last copy on the clipboard after it ends, called as it shuts down while
 // the copy's source still exists. When this program still owns the clipboard, the picture types
-// it offers (PNG, BMP and JPEG first, see FormatsWorthKeeping) are taken from it now; on X11 the
-// clipboard holder (src/holder) is started with them, or, where a clipboard manager runs, they
-// become the toolkit's own clipboard contents, which the toolkit hands to the manager as the
-// application ends. A failure is one line on standard error; nothing waits past a few seconds.
-// Elsewhere (Wayland) the copy goes with the program.
+// it offers (PNG, BMP and JPEG first, see FormatsWorthKeeping) are taken from it now and the
+// clipboard holder (src/holder) is started with them, for X11 or Wayland as Qt runs; on X11, where
+// a clipboard manager runs, they become the toolkit's own clipboard contents instead, which the
+// toolkit hands to the manager as the application ends. A failure (among them a Wayland compositor
+// without data control) is one line on standard error, and the copy goes with the program;
+// nothing waits past a few seconds.
 void HandOverClipboard();

@@ -66,7 +66,8 @@ std::string ReceiveStatus(int fd, TClock::time_point deadline) {
 
 THolderOutcome StartClipboardHolder(const std::string& path,
                                     const std::vector<TClipboardFormat>& formats,
-                                    std::chrono::milliseconds limit, std::string& problem) {
+                                    std::chrono::milliseconds limit, std::string& problem,
+                                    THolderDisplay display) {
   const TClock::time_point deadline = TClock::now() + limit;
   // One socket both ways: the formats go down it, the status line comes back.
   int ends[2];
@@ -79,7 +80,10 @@ THolderOutcome StartClipboardHolder(const std::string& path,
   posix_spawn_file_actions_adddup2(&actions, ends[1], 0);
   posix_spawn_file_actions_adddup2(&actions, ends[1], 1);
   posix_spawn_file_actions_addclosefrom_np(&actions, 3);
-  char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
+  char* argv[] = {
+      const_cast<char*>(path.c_str()),
+      display == THolderDisplay::Wayland ? const_cast<char*>(kHolderWaylandArgument) : nullptr,
+      nullptr};
   pid_t pid = 0;
   const int spawned = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
@@ -103,4 +107,16 @@ THolderOutcome StartClipboardHolder(const std::string& path,
   if (status == kHolderLeftToManager) return THolderOutcome::LeftToManager;
   problem = status;
   return THolderOutcome::Failed;
+}
+
+int ServeOrSayWhyNot(const std::string& problem,
+                     const std::function<void(const std::string& status)>& said,
+                     const std::function<void()>& serve) {
+  if (!problem.empty()) {
+    said("the clipboard holder could not take the clipboard: " + problem);
+    return 1;
+  }
+  said(kHolderHeld);
+  serve();
+  return 0;
 }

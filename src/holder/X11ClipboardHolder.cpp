@@ -249,16 +249,11 @@ int HoldX11Clipboard(const std::vector<TClipboardFormat>& formats,
     said("the clipboard holder cannot reach the X display");
   } else {
     THolder holder(connection, formats);
-    std::string problem;
     if (holder.ManagerRuns()) {
       said(kHolderLeftToManager);
       status = 0;
-    } else if ((problem = holder.Take()).empty()) {
-      said(kHolderHeld);
-      holder.Serve();
-      status = 0;
     } else {
-      said("the clipboard holder could not take the clipboard: " + problem);
+      status = ServeOrSayWhyNot(holder.Take(), said, [&holder] { holder.Serve(); });
     }
   }
   xcb_disconnect(connection);

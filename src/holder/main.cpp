@@ -1,17 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The clipboard holder: started by the program as it ends, it keeps the program's last copy on
-// the clipboard. It reads the formats from standard input (see ClipboardFormats.h), takes the
-// clipboard, says "held" (or "manager", or why not) on standard output, and from then on lives on
-// its own.
+// the clipboard, the X server's, or with the argument --wayland the Wayland compositor's. It reads
+// the formats from standard input (see ClipboardFormats.h), takes the clipboard, says "held" (or
+// "manager", or why not) on standard output, and from then on lives on its own.
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "holder/ClipboardFormats.h"
 #include "holder/HolderStart.h"
+#include "holder/WaylandClipboardHolder.h"
 #include "holder/X11ClipboardHolder.h"
 
 namespace {
@@ -34,7 +36,7 @@ void Detach() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   // A session and process group of its own: a hang-up or a signal to the program's group misses it.
   setsid();
   signal(SIGHUP, SIG_IGN);
@@ -44,8 +46,11 @@ int main() {
     Say("the clipboard holder got no formats it could read");
     return 1;
   }
-  return HoldX11Clipboard(formats, [](const std::string& status) {
+  const auto said = [](const std::string& status) {
     Say(status);
     if (status == kHolderHeld) Detach();
-  });
+  };
+  if (argc > 1 && std::strcmp(argv[1], kHolderWaylandArgument) == 0)
+    return HoldWaylandClipboard(formats, said);
+  return HoldX11Clipboard(formats, said);
 }

@@ -8,19 +8,7 @@
 set -u
 holder=${1:?path of the clipboard holder}
 root=${2:?source folder}
-work=$(mktemp -d /tmp/tolvane-holder-XXXXXX)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
-limit=15
-source "$root/tests/support/poll.bash"
+source "$root/tests/holder/holder.bash"
 source "$root/tests/support/clipboard_manager.bash"
 
 start_server() {
@@ -34,48 +22,18 @@ start_server() {
   export DISPLAY
 }
 
-# A format of the holder's input: MIME type $1, the bytes of file $2.
-format() { printf '%s\n%d\n' "$1" "$(stat -c %s "$2")" && cat "$2"; }
-
-# Starts the holder on the stream in file $1 and waits for its status line; sets holder_pid.
-start_holder() {
-  : >"$work/status"
-  "$holder" <"$1" >"$work/status" 2>&1 &
-  holder_pid=$!
-  pids+=("$holder_pid")
-  poll grep -q . "$work/status" || fail "the holder said nothing"
-}
-
-# The holder has ended (it is this script's child: a zombie counts as ended).
-_holder_gone() {
-  local state
-  state=$(ps -o stat= -p "$holder_pid" 2>/dev/null)
-  [ -z "$state" ] || [ "${state:0:1}" = Z ]
-}
-
 clip() { xclip -selection clipboard -o -t "$1"; }
 
 start_server
-head -c 1000 /dev/urandom >"$work/small.png"
-head -c 700 /dev/urandom >"$work/small.bmp"
-# Larger than the largest request of a server with BIG-REQUESTS (16 MB): only INCR carries it.
-head -c $((17 * 1024 * 1024 + 5)) /dev/urandom >"$work/large.png"
-{ format image/png "$work/small.png" && format image/bmp "$work/small.bmp"; } >"$work/small.stream"
-format image/png "$work/large.png" >"$work/large.stream"
+make_pictures
 
 # A small picture in two formats.
 start_holder "$work/small.stream"
 grep -qx held "$work/status" || fail "the holder did not hold the clipboard: $(cat "$work/status")"
 [ "$(clip TARGETS | tr '\n' ' ')" = "TARGETS TIMESTAMP image/png image/bmp " ] ||
   fail "TARGETS lists $(clip TARGETS | tr '\n' ' ')"
-clip image/png | cmp -s - "$work/small.png" || fail "image/png is not the bytes given"
-clip image/bmp | cmp -s - "$work/small.bmp" || fail "image/bmp is not the bytes given"
-clip text/plain >/dev/null 2>&1 && fail "a target it was not given was answered"
-# Detached: a session of its own, and nothing left of the terminal it was started from.
-[ "$(ps -o sid= -p "$holder_pid" | tr -d ' ')" = "$holder_pid" ] || fail "the holder is in its starter's session"
-for fd in 0 1 2; do
-  [ "$(readlink "/proc/$holder_pid/fd/$fd")" = /dev/null ] || fail "the holder keeps its fd $fd open"
-done
+check_small_served clip
+check_detached
 # Another program's copy ends it.
 printf x | xclip -quiet -selection clipboard >/dev/null 2>&1 &
 pids+=("$!")
@@ -85,8 +43,7 @@ kill "$!" 2>/dev/null
 # A large picture, in INCR pieces; the holder ends with the X server.
 start_holder "$work/large.stream"
 grep -qx held "$work/status" || fail "the holder did not hold the large picture: $(cat "$work/status")"
-clip image/png | cmp -s - "$work/large.png" || fail "the large image/png is not the bytes given"
-clip image/png | cmp -s - "$work/large.png" || fail "the large image/png is not given a second time"
+check_large_served clip
 kill "$xvfb_pid"
 poll _holder_gone || fail "the holder did not end with the X server"
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 
 #include "holder/ClipboardFormats.h"
 #include "holder/HolderStart.h"
+#include "holder/PipeTransfers.h"
 #include "support/TestSupport.h"
 
 using testing_support::TempDir;
@@ -117,6 +119,101 @@ TEST(HolderStart, EveryOtherAnswerIsOneSentence) {
                                  std::chrono::milliseconds(500), problem),
             THolderOutcome::Failed);
   EXPECT_EQ(problem, "cannot start /nonexistent/holder: No such file or directory");
+}
+
+TEST(HolderStart, TheHolderIsToldWhichClipboard) {
+  for (const auto& [display, argument] :
+       {std::pair{THolderDisplay::X11, std::string("")},
+        std::pair{THolderDisplay::Wayland, std::string("--wayland")}}) {
+    TempDir dir;
+    const std::string path =
+        Script(dir, "cat >/dev/null; printf '%s' \"$*\" >" + dir.File("args") + "; echo held");
+    std::string problem;
+    ASSERT_EQ(StartClipboardHolder(path, {{"image/png", "p"}}, std::chrono::seconds(20), problem,
+                                   display),
+              THolderOutcome::Held)
+        << problem;
+    std::ifstream in(dir.File("args"));
+    std::stringstream got;
+    got << in.rdbuf();
+    EXPECT_EQ(got.str(), argument);
+  }
+}
+
+// Pipes as a Wayland clipboard's requestors hand them over: the holder writes, the test reads.
+struct TPipe {
+  int read = -1, write = -1;
+  TPipe() {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) == 0) read = ends[0], write = ends[1];
+  }
+  ~TPipe() {
+    if (read >= 0) close(read);
+  }
+  // Everything that comes out up to the end, taking it only as fast as transfers progress.
+  std::string ReadToEnd(TPipeTransfers& transfers) {
+    std::string got;
+    char buffer[65536];
+    for (;;) {
+      transfers.Progress(TPipeTransfers::TClock::now());
+      const ssize_t n = ::read(read, buffer, sizeof buffer);
+      if (n <= 0) return got;
+      got.append(buffer, size_t(n));
+    }
+  }
+};
+
+std::string Pattern(size_t size) {
+  std::string bytes(size, '\0');
+  for (size_t i = 0; i < size; ++i) bytes[i] = char(i * 13 % 251);
+  return bytes;
+}
+
+TEST(PipeTransfers, EachReaderGetsItsBytesWhileAnotherReadsNothing) {
+  // Far more than a pipe holds: the unread transfer can never finish by itself.
+  const std::string large = Pattern(8 << 20), small = Pattern(1000);
+  TPipe slow, quick;
+  TPipeTransfers transfers(std::chrono::seconds(10));
+  transfers.Add(slow.write, large, TPipeTransfers::TClock::now());
+  transfers.Add(quick.write, small, TPipeTransfers::TClock::now());
+  EXPECT_EQ(quick.ReadToEnd(transfers), small);
+  EXPECT_FALSE(transfers.Empty());
+  std::vector<pollfd> entries;
+  transfers.AddPollEntries(entries);
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].fd, slow.write);
+  EXPECT_EQ(slow.ReadToEnd(transfers), large);
+  EXPECT_TRUE(transfers.Empty());
+}
+
+TEST(PipeTransfers, AGoneOrIdleReaderEndsItsTransfer) {
+  // As the holder: a reader gone is EPIPE, not the end of the process.
+  signal(SIGPIPE, SIG_IGN);
+  const std::string large = Pattern(4 << 20);
+  const auto start = TPipeTransfers::TClock::now();
+  TPipe gone, idle;
+  TPipeTransfers transfers(std::chrono::seconds(10));
+  transfers.Add(gone.write, large, start);
+  transfers.Add(idle.write, large, start);
+  close(gone.read);
+  gone.read = -1;
+  transfers.Progress(start + std::chrono::seconds(9));
+  std::vector<pollfd> entries;
+  transfers.AddPollEntries(entries);
+  ASSERT_EQ(entries.size(), 1u) << "the transfer to a reader gone goes on";
+  EXPECT_EQ(entries[0].fd, idle.write);
+  // It filled its pipe at 9 s, and takes nothing more.
+  transfers.Progress(start + std::chrono::seconds(18));
+  EXPECT_FALSE(transfers.Empty()) << "a transfer ended before its idle limit";
+  transfers.Progress(start + std::chrono::seconds(20));
+  EXPECT_TRUE(transfers.Empty())
+      << "a reader that took nothing for the idle limit keeps its transfer";
+  // Its pipe was closed: what the reader took is a part of the bytes, then the end.
+  char buffer[65536];
+  size_t got = 0;
+  for (ssize_t n; (n = read(idle.read, buffer, sizeof buffer)) > 0;) got += size_t(n);
+  EXPECT_GT(got, 0u);
+  EXPECT_LT(got, large.size());
 }
 
 }  // namespace
