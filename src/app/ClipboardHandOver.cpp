@@ -28,18 +28,11 @@ std::vector<TClipboardFormat> FormatsToKeep(const QMimeData& data) {
   return formats;
 }
 
-}  // namespace
-
-void HandOverClipboard() {
-  // Only the X11 clipboard has a holder; on Wayland the copy goes with the program
-  // (docs/wayland.md).
-  if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
-  QClipboard* clipboard = QGuiApplication::clipboard();
-  if (!clipboard->ownsClipboard() || !clipboard->mimeData()) return;
-  const std::vector<TClipboardFormat> formats = FormatsToKeep(*clipboard->mimeData());
-  if (formats.empty()) return;
+// Hands formats to the clipboard holder; where a clipboard manager runs instead, the toolkit's
+// clipboard gets them. Whether they are kept; when not, one sentence why is in problem.
+bool Keep(const std::vector<TClipboardFormat>& formats, std::string& problem) {
   const std::string holder = FindHelperProgram(kClipboardHolderFromExecutable, ThisSystem());
-  std::string problem = "the clipboard holder is not installed beside the program";
+  problem = "the clipboard holder is not installed beside the program";
   const THolderOutcome outcome =
       holder.empty() ? THolderOutcome::Failed
                      : StartClipboardHolder(holder, formats, kHolderAnswerLimit, problem);
@@ -50,10 +43,33 @@ void HandOverClipboard() {
     for (const TClipboardFormat& format : formats)
       copy->setData(QString::fromStdString(format.mimeType),
                     QByteArray::fromStdString(format.bytes));
-    clipboard->setMimeData(copy);
-  } else if (outcome == THolderOutcome::Failed) {
+    QGuiApplication::clipboard()->setMimeData(copy);
+  }
+  return outcome != THolderOutcome::Failed;
+}
+
+}  // namespace
+
+bool KeepOnClipboard(const QMimeData& data, std::string& problem) {
+  const std::vector<TClipboardFormat> formats = FormatsToKeep(data);
+  if (formats.empty()) {
+    problem = "the copy holds no picture";
+    return false;
+  }
+  return Keep(formats, problem);
+}
+
+void HandOverClipboard() {
+  // Only the X11 clipboard has a holder; on Wayland the copy goes with the program
+  // (docs/wayland.md).
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (!clipboard->ownsClipboard() || !clipboard->mimeData()) return;
+  const std::vector<TClipboardFormat> formats = FormatsToKeep(*clipboard->mimeData());
+  if (formats.empty()) return;
+  std::string problem;
+  if (!Keep(formats, problem))
     std::fprintf(stderr,
                  "Tolvane: the copied picture leaves the clipboard with the program (%s).\n",
                  problem.c_str());
-  }
 }

@@ -77,6 +77,9 @@ const TCommand kCommands[] = {
     // settings file keeps it.
     {.name = "MenuCopyEachCapture", .item = &F::MenuCopyEachCapture, .parent = &F::Capture,
      .caption = "Copy Each Capture", .check = C::Unchecked},
+    // The same: full-screen, all-screens and active-window captures look at it.
+    {.name = "MenuIncludePointer", .item = &F::MenuIncludePointer, .parent = &F::Capture,
+     .caption = "Include Pointer", .check = C::Unchecked},
 
     {.name = "Image", .item = &F::Image, .kind = K::Menu, .caption = "&Image",
      .enabled = E::WithPicture},

@@ -55,7 +55,7 @@ class TForm1 : public QMainWindow {
   std::unique_ptr<TMenuItem> File1, Open, Save, SaveAs, N2, Print, PrintSetup, N1, Exit;
   std::unique_ptr<TMenuItem> Edit1, Undo, N3, Cut, Copy, Paste, MenuPasteAsNew, SelectAll;
   std::unique_ptr<TMenuItem> Capture, MenuCaptureFullScreen, MenuCaptureActiveWindow,
-      MenuCaptureRegion, MenuCaptureAllScreens, N5, MenuCopyEachCapture;
+      MenuCaptureRegion, MenuCaptureAllScreens, N5, MenuCopyEachCapture, MenuIncludePointer;
   std::unique_ptr<TMenuItem> Image, MenuResize, CropToSelection, N4, Rotate1, RotateHorisontally1,
       RotateVertically1, Rotate90CW1, Rotate90CCW1, MirrorX1, MirrorY1, MirrorXY1, Color1,
       RemoveColor, BlackWhite, InvertColor, ExtraColor, RedMask, GreenMask, BlueMask, AddBrightness,

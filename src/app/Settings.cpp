@@ -12,7 +12,13 @@ namespace {
 const char* const kSection = "Configuration";
 const char* const kHotKeyAdviceKey = "Hot Key Advice Given";
 const char* const kHotKeySection = "HotKeys";
-const char* const kCopyEachCaptureKey = "Copy Each Capture";
+// The checks of the Capture menu the settings file keeps, each under its key.
+struct TCheckSetting {
+  const char* key;
+  std::unique_ptr<TMenuItem> TForm1::*item;
+};
+const TCheckSetting kCheckSettings[] = {{"Copy Each Capture", &TForm1::MenuCopyEachCapture},
+                                        {"Include Pointer", &TForm1::MenuIncludePointer}};
 }  // namespace
 
 std::string TForm1::SettingsPath() {
@@ -31,7 +37,8 @@ void TForm1::ReadSettings() {
   Bounds.SetWidth(ini.ReadInteger(kSection, "Form Width", Bounds.Width()));
   Bounds.SetHeight(ini.ReadInteger(kSection, "Form Height", Bounds.Height()));
   HotKeyAdviceGiven = ini.ReadInteger(kSection, kHotKeyAdviceKey, 0) == 1;
-  MenuCopyEachCapture->SetChecked(ini.ReadInteger(kSection, kCopyEachCaptureKey, 0) == 1);
+  for (const TCheckSetting& check : kCheckSettings)
+    (this->*check.item)->SetChecked(ini.ReadInteger(kSection, check.key, 0) == 1);
   ReadHotKeySettings();
 }
 
@@ -96,11 +103,13 @@ void TForm1::WriteSettings() {
   values.push_back({kSection, "Form Height", IntToStr(Bounds.Height())});
   // Only once it was given: other files stay as they were.
   if (HotKeyAdviceGiven) values.push_back({kSection, kHotKeyAdviceKey, "1"});
-  // Written once it was turned on, so that a file that never had it keeps without it.
-  const bool copyEachCapture = MenuCopyEachCapture->Checked();
-  // A value never holds a line end: this default tells a missing key.
-  if (copyEachCapture || TIniFile(path).ReadString(kSection, kCopyEachCaptureKey, "\n") != "\n")
-    values.push_back({kSection, kCopyEachCaptureKey, copyEachCapture ? "1" : "0"});
+  // Each check written once it was turned on, so that a file that never had it keeps without it.
+  for (const TCheckSetting& check : kCheckSettings) {
+    const bool checked = (this->*check.item)->Checked();
+    // A value never holds a line end: this default tells a missing key.
+    if (checked || TIniFile(path).ReadString(kSection, check.key, "\n") != "\n")
+      values.push_back({kSection, check.key, checked ? "1" : "0"});
+  }
   // One replacement of the whole file: two copies closing at the same moment leave the bounds of
   // one of them, never a mix of both.
   TIniFile(path).WriteValues(values);
