@@ -18,34 +18,38 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 exe=${TOLVANE_EXE:-$root/build/src/app/tolvane}
 runs=${RUNS:-7}
 report=${1:-/dev/stdout}
-for tool in Xvfb maim scrot import /usr/bin/convert xdpyinfo; do
+for tool in Xvfb maim scrot import display /usr/bin/convert xdpyinfo xwininfo; do
   command -v "$tool" >/dev/null || { echo "missing: $tool (apt-get install xvfb maim scrot imagemagick x11-utils)" >&2; exit 1; }
 done
 [ -x "$exe" ] || { echo "no tolvane at $exe (build it, or set TOLVANE_EXE)" >&2; exit 1; }
 
 work=$(mktemp -d /dev/shm/tolvane-script-capture.XXXXXX)
 xvfb_pid=""
+shown_pid=""
 stop_x() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  xvfb_pid=""
+  local pid
+  for pid in $shown_pid $xvfb_pid; do kill "$pid" 2>/dev/null && { wait "$pid" 2>/dev/null || true; }; done
+  xvfb_pid="" shown_pid=""
 }
 trap 'stop_x; rm -rf "$work"' EXIT
 
 # A desktop of W x H: a diagonal gradient, a photo-like picture (plasma) and three windows of text,
 # sized in proportion to the screen.
 paint_desktop() {
-  local w=$1 h=$2 s=$(($1 / 1920)) text=/usr/share/common-licenses/GPL-3
+  local w=$1 h=$2 s=$(($1 / 1920)) text
+  # ImageMagick's policy refuses @file; '%' and '\' would be its escapes.
+  text=$(head -n 60 /usr/share/common-licenses/GPL-3 | tr -d '%\\')
   local pw=$((640 * s)) ph=$((480 * s)) tw=$((760 * s)) th=$((520 * s)) pt=$((13 * s))
   /usr/bin/convert -size "${h}x${w}" gradient:'#2c5d8f-#d9a05b' -rotate 90 \
     \( -seed 7 -size "${pw}x${ph}" plasma:fractal -blur 0x1 \) -geometry "+$((1180 * s))+$((90 * s))" -composite \
     \( -size "${tw}x${th}" xc:white -font DejaVu-Sans-Mono -pointsize "$pt" -fill black \
-       -annotate "+$((8 * s))+$((18 * s))" "@$text" -bordercolor '#3c3c3c' -border "$((4 * s))" \) \
+       -annotate "+$((8 * s))+$((18 * s))" "$text" -bordercolor '#3c3c3c' -border "$((4 * s))" \) \
        -geometry "+$((60 * s))+$((60 * s))" -composite \
     \( -size "${tw}x${th}" xc:'#fdf6e3' -font DejaVu-Sans -pointsize "$pt" -fill '#073642' \
-       -annotate "+$((8 * s))+$((18 * s))" "@$text" -bordercolor '#3c3c3c' -border "$((4 * s))" \) \
+       -annotate "+$((8 * s))+$((18 * s))" "$text" -bordercolor '#3c3c3c' -border "$((4 * s))" \) \
        -geometry "+$((380 * s))+$((520 * s))" -composite \
     \( -size "${tw}x$((th / 2))" xc:'#1e1e1e' -font DejaVu-Sans-Mono -pointsize "$pt" -fill '#d4d4d4' \
-       -annotate "+$((8 * s))+$((18 * s))" "@$text" -bordercolor '#3c3c3c' -border "$((4 * s))" \) \
+       -annotate "+$((8 * s))+$((18 * s))" "$text" -bordercolor '#3c3c3c' -border "$((4 * s))" \) \
        -geometry "+$((1100 * s))+$((640 * s))" -composite \
     -depth 8 "$work/desktop.png"
 }
@@ -88,7 +92,12 @@ command_of() {
 for size in 1920x1080 3840x2160; do
   paint_desktop "${size%x*}" "${size#*x}"
   start_x "$size"
-  DISPLAY=$DISPLAY display -window root "$work/desktop.png"
+  # The desktop as a window over the whole screen (no window manager: no frame).
+  display -geometry +0+0 -borderwidth 0 "$work/desktop.png" &
+  shown_pid=$!
+  for _ in $(seq 200); do xwininfo -root -tree | grep -q " ${size}+0+0 " && break; sleep 0.05; done
+  xwininfo -root -tree | grep -q " ${size}+0+0 " || { echo "the desktop did not show" >&2; exit 1; }
+  sleep 1
   for name in "${names[@]}"; do : >"$work/$name.times"; done
   for ((round = 0; round <= runs; round++)); do
     for name in "${names[@]}"; do

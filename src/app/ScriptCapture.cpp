@@ -2,10 +2,12 @@
 #include "app/ScriptCapture.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QGuiApplication>
 #include <QTimer>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <new>
 #include <string>
@@ -167,5 +169,15 @@ class TScriptCapture {
 int RunScriptCapture(const TCommandLine& line) {
   TScriptCapture capture(line);
   QTimer::singleShot(line.DelayMs, Qt::PreciseTimer, [&capture] { capture.Start(); });
-  return QApplication::exec();
+  const int status = QApplication::exec();
+  // Everything is written. The toolkit's own teardown would now load the whole font
+  // configuration only to free it (Qt 6.4's font database does, when no font was used): some
+  // 200 ms, as long as the rest of a 4K capture. Nothing here needs it, unless the toolkit's
+  // clipboard holds the copy for a clipboard manager, which it hands over as it ends.
+  if (!line.Clipboard || !QGuiApplication::clipboard()->ownsClipboard()) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(status);
+  }
+  return status;
 }
