@@ -7,6 +7,8 @@ packages=(
   cmake ninja-build g++ pkg-config clang-format
   qt6-base-dev qt6-svg-dev qt6-translations-l10n libgl-dev libxkbcommon-dev
   libxcb1-dev libxcb-keysyms1-dev libxcb-shm0-dev libxcb-randr0-dev libx11-xcb-dev
+  # The mouse pointer's picture in captures.
+  libxcb-xfixes0-dev
   # The benches that watch the program from outside (XTest input, damage of the screen).
   libxcb-xtest0-dev libxcb-damage0-dev
   libjpeg62-turbo-dev libjpeg-turbo-progs libpng-dev libdeflate-dev

@@ -28,22 +28,24 @@ std::vector<TClipboardFormat> FormatsToKeep(const QMimeData& data) {
   return formats;
 }
 
-}  // namespace
-
-void HandOverClipboard() {
-  // The clipboard of the platform Qt runs on. Qt's Wayland plug-in too says the program owns the
-  // clipboard while its data source is the selection, and no longer once the compositor has
-  // cancelled it for another program's copy.
+// The holder's display for the platform Qt runs on; false where there is no holder.
+bool HolderDisplay(THolderDisplay& display) {
   const QString platform = QGuiApplication::platformName();
-  if (platform != QLatin1String("xcb") && platform != QLatin1String("wayland")) return;
-  const THolderDisplay display =
-      platform == QLatin1String("xcb") ? THolderDisplay::X11 : THolderDisplay::Wayland;
-  QClipboard* clipboard = QGuiApplication::clipboard();
-  if (!clipboard->ownsClipboard() || !clipboard->mimeData()) return;
-  const std::vector<TClipboardFormat> formats = FormatsToKeep(*clipboard->mimeData());
-  if (formats.empty()) return;
+  if (platform == QLatin1String("xcb"))
+    display = THolderDisplay::X11;
+  else if (platform == QLatin1String("wayland"))
+    display = THolderDisplay::Wayland;
+  else
+    return false;
+  return true;
+}
+
+// Hands formats to the clipboard holder; where a clipboard manager runs instead (X11), the
+// toolkit's clipboard gets them. Whether they are kept; when not, one sentence why is in problem.
+bool Keep(const std::vector<TClipboardFormat>& formats, THolderDisplay display,
+          std::string& problem) {
   const std::string holder = FindHelperProgram(kClipboardHolderFromExecutable, ThisSystem());
-  std::string problem = "the clipboard holder is not installed beside the program";
+  problem = "the clipboard holder is not installed beside the program";
   const THolderOutcome outcome =
       holder.empty() ? THolderOutcome::Failed
                      : StartClipboardHolder(holder, formats, kHolderAnswerLimit, problem, display);
@@ -54,10 +56,39 @@ void HandOverClipboard() {
     for (const TClipboardFormat& format : formats)
       copy->setData(QString::fromStdString(format.mimeType),
                     QByteArray::fromStdString(format.bytes));
-    clipboard->setMimeData(copy);
-  } else if (outcome == THolderOutcome::Failed) {
+    QGuiApplication::clipboard()->setMimeData(copy);
+  }
+  return outcome != THolderOutcome::Failed;
+}
+
+}  // namespace
+
+bool KeepOnClipboard(const QMimeData& data, std::string& problem) {
+  const std::vector<TClipboardFormat> formats = FormatsToKeep(data);
+  if (formats.empty()) {
+    problem = "the copy holds no picture";
+    return false;
+  }
+  THolderDisplay display;
+  if (!HolderDisplay(display)) {
+    problem = "this display has no clipboard holder";
+    return false;
+  }
+  return Keep(formats, display, problem);
+}
+
+void HandOverClipboard() {
+  // Qt's Wayland plug-in too says the program owns the clipboard while its data source is the
+  // selection, and no longer once the compositor has cancelled it for another program's copy.
+  THolderDisplay display;
+  if (!HolderDisplay(display)) return;
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (!clipboard->ownsClipboard() || !clipboard->mimeData()) return;
+  const std::vector<TClipboardFormat> formats = FormatsToKeep(*clipboard->mimeData());
+  if (formats.empty()) return;
+  std::string problem;
+  if (!Keep(formats, display, problem))
     std::fprintf(stderr,
                  "Tolvane: the copied picture leaves the clipboard with the program (%s).\n",
                  problem.c_str());
-  }
 }

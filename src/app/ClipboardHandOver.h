@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include <string>
 
 // Keeps the program's last copy on the clipboard after it ends, called as it shuts down while
 // the copy's source still exists. When this program still owns the clipboard, the picture types
@@ -10,3 +11,10 @@
 // without data control) is one line on standard error, and the copy goes with the program;
 // nothing waits past a few seconds.
 void HandOverClipboard();
+
+class QMimeData;
+// The same for a copy this program has not put on the clipboard itself (a capture for a script,
+// made without a window): data's picture types go to the clipboard holder, which takes the
+// clipboard. Whether the copy is kept (by the holder, or left to the clipboard manager); when not,
+// one sentence why is in problem.
+bool KeepOnClipboard(const QMimeData& data, std::string& problem);

@@ -94,6 +94,9 @@ const TCommand kCommands[] = {
      .caption = "5 s", .check = C::Unchecked, .handler = &F::MenuDelay5Click},
     {.name = "MenuDelay10", .item = &F::MenuDelay10, .parent = &F::MenuCaptureDelay,
      .caption = "10 s", .check = C::Unchecked, .handler = &F::MenuDelay10Click},
+    // The same: full-screen, all-screens and active-window captures look at it.
+    {.name = "MenuIncludePointer", .item = &F::MenuIncludePointer, .parent = &F::Capture,
+     .caption = "Include Pointer", .check = C::Unchecked},
 
     {.name = "Image", .item = &F::Image, .kind = K::Menu, .caption = "&Image",
      .enabled = E::WithPicture},

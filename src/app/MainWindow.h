@@ -61,7 +61,8 @@ class TForm1 : public QMainWindow {
   std::unique_ptr<TMenuItem> Edit1, Undo, N3, Cut, Copy, Paste, MenuPasteAsNew, SelectAll;
   std::unique_ptr<TMenuItem> Capture, MenuCaptureFullScreen, MenuCaptureActiveWindow,
       MenuCaptureRegion, MenuCaptureAllScreens, N5, MenuCopyEachCapture, MenuSaveEachCapture,
-      MenuCaptureDelay, MenuDelayNone, MenuDelay1, MenuDelay3, MenuDelay5, MenuDelay10;
+      MenuCaptureDelay, MenuDelayNone, MenuDelay1, MenuDelay3, MenuDelay5, MenuDelay10,
+      MenuIncludePointer;
   std::unique_ptr<TMenuItem> Image, MenuResize, CropToSelection, N4, Rotate1, RotateHorisontally1,
       RotateVertically1, Rotate90CW1, Rotate90CCW1, MirrorX1, MirrorY1, MirrorXY1, Color1,
       RemoveColor, BlackWhite, InvertColor, ExtraColor, RedMask, GreenMask, BlueMask, AddBrightness,

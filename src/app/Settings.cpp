@@ -13,11 +13,18 @@ namespace {
 const char* const kSection = "Configuration";
 const char* const kHotKeyAdviceKey = "Hot Key Advice Given";
 const char* const kHotKeySection = "HotKeys";
-const char* const kCopyEachCaptureKey = "Copy Each Capture";
-const char* const kSaveEachCaptureKey = "Save Each Capture";
 const char* const kSaveEachCaptureFolderKey = "Save Each Capture Folder";
 const char* const kSaveEachCaptureNameKey = "Save Each Capture Name";
 const char* const kCaptureDelayKey = "Capture Delay";
+
+// The checks of the Capture menu the settings file keeps, each under its key.
+struct TCheckSetting {
+  const char* key;
+  std::unique_ptr<TMenuItem> TForm1::*item;
+};
+const TCheckSetting kCheckSettings[] = {{"Copy Each Capture", &TForm1::MenuCopyEachCapture},
+                                        {"Save Each Capture", &TForm1::MenuSaveEachCapture},
+                                        {"Include Pointer", &TForm1::MenuIncludePointer}};
 
 // A folder the user wrote as "~/..." is below the home folder.
 std::string HomeExpanded(const std::string& folder) {
@@ -52,8 +59,8 @@ void TForm1::ReadSettings() {
   Bounds.SetWidth(ini.ReadInteger(kSection, "Form Width", Bounds.Width()));
   Bounds.SetHeight(ini.ReadInteger(kSection, "Form Height", Bounds.Height()));
   HotKeyAdviceGiven = ini.ReadInteger(kSection, kHotKeyAdviceKey, 0) == 1;
-  MenuCopyEachCapture->SetChecked(ini.ReadInteger(kSection, kCopyEachCaptureKey, 0) == 1);
-  MenuSaveEachCapture->SetChecked(ini.ReadInteger(kSection, kSaveEachCaptureKey, 0) == 1);
+  for (const TCheckSetting& check : kCheckSettings)
+    (this->*check.item)->SetChecked(ini.ReadInteger(kSection, check.key, 0) == 1);
   // Kept in the file only as the user writes them there: the defaults follow the pictures folder.
   SaveEachCaptureFolder = HomeExpanded(ini.ReadString(kSection, kSaveEachCaptureFolderKey, ""));
   if (SaveEachCaptureFolder.empty())
@@ -125,12 +132,10 @@ void TForm1::WriteSettings() {
   values.push_back({kSection, "Form Height", IntToStr(Bounds.Height())});
   // Only once it was given: other files stay as they were.
   if (HotKeyAdviceGiven) values.push_back({kSection, kHotKeyAdviceKey, "1"});
-  const bool copyEachCapture = MenuCopyEachCapture->Checked();
-  WriteOnceChanged(values, path, kCopyEachCaptureKey, copyEachCapture ? "1" : "0",
-                   !copyEachCapture);
-  const bool saveEachCapture = MenuSaveEachCapture->Checked();
-  WriteOnceChanged(values, path, kSaveEachCaptureKey, saveEachCapture ? "1" : "0",
-                   !saveEachCapture);
+  for (const TCheckSetting& check : kCheckSettings) {
+    const bool checked = (this->*check.item)->Checked();
+    WriteOnceChanged(values, path, check.key, checked ? "1" : "0", !checked);
+  }
   WriteOnceChanged(values, path, kCaptureDelayKey, IntToStr(CaptureDelay()), CaptureDelay() == 0);
   // One replacement of the whole file: two copies closing at the same moment leave the bounds of
   // one of them, never a mix of both.

@@ -13,6 +13,7 @@
 #include "app/Forms.h"
 #include "app/MainWindow.h"
 #include "app/ProgramBus.h"
+#include "app/ScriptCapture.h"
 #include "core/Exceptions.h"
 #include "core/NumberText.h"
 #include "screen/ScreenPlatform.h"
@@ -79,6 +80,9 @@ int main(int argc, char** argv) {
   QApplication::setQuitOnLastWindowClosed(false);
   FormatSettings.DecimalSeparator = QLocale::system().decimalPoint().at(0).toLatin1();
   if (FormatSettings.DecimalSeparator == 0) FormatSettings.DecimalSeparator = '.';
+
+  // A capture for a script is this process's own, with or without a running copy.
+  if (line.ForScript()) return RunScriptCapture(line);
 
   // A second start goes to the copy that runs, if one does: it opens the file given, then takes
   // the capture asked for; with neither it comes to the front. Otherwise (or with --new-window)

@@ -14,6 +14,7 @@
 #include "codecs/PngCodec.h"
 #include "codecs/PngFilter.h"
 #include "core/Exceptions.h"
+#include "core/LargeMemory.h"
 #include "files/FileWrite.h"
 
 namespace {
@@ -87,21 +88,25 @@ bool Encode(const TBitmap& bitmap, const PngEncoding& encoding, std::string& fil
   const size_t filteredSize = (rowBytes + 1) * size_t(bitmap.Height());
   std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor(
       libdeflate_alloc_compressor(encoding.level));
-  std::unique_ptr<uint8_t[]> filtered(new (std::nothrow) uint8_t[filteredSize]);
+  // Both large buffers on huge pages and never cleared: fresh memory touched a page at a time
+  // costs more than the filters and much of the compression (a 4K picture's two buffers, about
+  // 50 MB, cost some 200 ms of faults on a busy machine). The file is copied out at its real size,
+  // a tenth of the rows or less.
+  size_t filteredCapacity = 0;
+  TLargeMemory filtered = AllocateLarge(filteredSize, filteredCapacity);
   if (!compressor || !filtered) return false;
   const size_t bound = libdeflate_zlib_compress_bound(compressor.get(), filteredSize);
   const size_t idatAt = sizeof kSignature + kChunkFrame + kHeaderData;
-  const size_t capacity = idatAt + kChunkFrame + bound + kChunkFrame;
+  size_t capacity = 0;
+  TLargeMemory out = AllocateLarge(idatAt + kChunkFrame + bound + kChunkFrame, capacity);
+  if (!out) return false;
   try {
     FilterRows(bitmap, encoding, filtered.get());
-    // Sized once for the most the compressor may write, and cut to what it wrote: the file is
-    // never copied.
-    file.resize(capacity);
   } catch (const std::bad_alloc&) {
     return false;
   }
 
-  uint8_t* const start = reinterpret_cast<uint8_t*>(file.data());
+  uint8_t* const start = out.get();
   uint8_t* p = start;
   std::memcpy(p, kSignature, sizeof kSignature);
   p += sizeof kSignature;
@@ -121,7 +126,11 @@ bool Encode(const TBitmap& bitmap, const PngEncoding& encoding, std::string& fil
   if (compressed == 0 || compressed > kMaxChunkData) return false;
   p = FrameChunk(p, "IDAT", compressed);
   p = FrameChunk(p, "IEND", 0);
-  file.resize(size_t(p - start));
+  try {
+    file.assign(reinterpret_cast<const char*>(start), size_t(p - start));
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
   return true;
 }
 

@@ -1,27 +1,15 @@
 #include "core/Graphics.h"
 
-#include <sys/mman.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "core/Exceptions.h"
-
-namespace {
-
-// The size of the kernel's transparent huge pages on x86-64.
-constexpr size_t kHugePage = size_t(2) << 20;
-
-}  // namespace
+#include "core/LargeMemory.h"
 
 bool PictureSizeAllowed(int64_t width, int64_t height) {
   return width >= 0 && height >= 0 && width <= kMaxPictureSide && height <= kMaxPictureSide &&
          width * height <= kMaxPicturePixels;
-}
-
-void TBitmap::FreeDeleter::operator()(uint8_t* p) const {
-  std::free(p);
 }
 
 TBitmap::TBitmap(int32_t width, int32_t height) {
@@ -51,18 +39,12 @@ TBitmap& TBitmap::operator=(TBitmap&& other) noexcept {
 
 void TBitmap::Reserve(size_t bytes) {
   if (bytes <= capacity_) return;
-  // 64-byte alignment lets the pixel loops use aligned vector loads on row 0. A large picture is
-  // put on huge pages: fresh memory otherwise costs one fault every 4 KB, which for a 4K picture
-  // is most of the time a copy of it takes (measured: about 130 ms against 3 ms on a busy machine).
-  const size_t align = bytes >= kHugePage ? kHugePage : 64;
-  const size_t rounded = (bytes + align - 1) & ~(align - 1);
-  auto* p = static_cast<uint8_t*>(std::aligned_alloc(align, rounded));
+  size_t capacity = 0;
+  TLargeMemory p = AllocateLarge(bytes, capacity);
   if (!p)
     throw EOutOfResources("Not enough memory for a picture of " + std::to_string(bytes) + " bytes");
-  // Only advice: where the kernel has no huge pages to give, the memory works as before.
-  if (align == kHugePage) madvise(p, rounded, MADV_HUGEPAGE);
-  bits_.reset(p);
-  capacity_ = rounded;
+  bits_ = std::move(p);
+  capacity_ = capacity;
 }
 
 void TBitmap::SetSize(int32_t width, int32_t height) {

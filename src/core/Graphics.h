@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/LargeMemory.h"
 #include "core/Types.h"
 
 enum class TPixelFormat { pfDevice, pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit, pf32bit };
@@ -59,9 +60,6 @@ class TBitmap {
   void SetPixel(int32_t x, int32_t y, TColor color);
 
  private:
-  struct FreeDeleter {
-    void operator()(uint8_t* p) const;
-  };
   void Reserve(size_t bytes);
 
   int32_t width_ = 0;
@@ -69,5 +67,5 @@ class TBitmap {
   int32_t stride_ = 0;
   TPixelFormat format_ = TPixelFormat::pfDevice;
   size_t capacity_ = 0;
-  std::unique_ptr<uint8_t[], FreeDeleter> bits_;
+  TLargeMemory bits_;
 };

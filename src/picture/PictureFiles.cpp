@@ -81,6 +81,10 @@ void LoadPictureData(const uint8_t* data, size_t size, TPictureType type, TBitma
   out.SetPixelFormat(TPixelFormat::pf24bit);
 }
 
+std::string PngFileBytes(const TBitmap& picture) {
+  return EncodePng(picture);
+}
+
 void SavePictureFile(const std::string& path, TPictureType type, TJPEGImage& jpeg,
                      const TBitmap& picture) {
   if (type == TPictureType::Jpeg) {

@@ -21,6 +21,9 @@ void LoadPictureFile(const std::string& path, TPictureType type, TJPEGImage& jpe
 // the files. Out is left as it was when reading fails.
 void LoadPictureData(const uint8_t* data, size_t size, TPictureType type, TBitmap& out);
 
+// The bytes Save writes for a PNG file of picture, for a stream that is no file (standard output).
+std::string PngFileBytes(const TBitmap& picture);
+
 // Writes Picture in the type of the name; the JPEG object encodes at kJpegSaveQuality.
 void SavePictureFile(const std::string& path, TPictureType type, TJPEGImage& jpeg,
                      const TBitmap& picture);

@@ -6,6 +6,7 @@
 
 #include "core/Graphics.h"
 #include "core/HotKeyCombination.h"
+#include "core/PointerImage.h"
 #include "core/Types.h"
 
 // The screen as the capture commands see it. The program links the X11 (screen/x11) and the
@@ -53,6 +54,10 @@ class IScreenPlatform {
   // Sets target to the picture (pf24bit, its own size) of the window the user picked during
   // FetchScreen(true, ...). Raises Exception when the user refused or the picture cannot be had.
   virtual void GrabWindowTheUserPicks(TBitmap& target) = 0;
+
+  // The mouse pointer's picture and where it points (screen coordinates), for a capture that
+  // shows it. Empty when pointer was filled in; otherwise one sentence why it cannot be had here.
+  virtual std::string ReadPointer(TPointerImage& pointer) = 0;
 
   // Makes sure every request sent so far (a window unmapped, say) has reached the display.
   virtual void Sync() = 0;

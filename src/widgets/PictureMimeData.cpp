@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "widgets/PictureMimeData.h"
 
+#include <QGuiApplication>
 #include <QImage>
 #include <QThreadPool>
 #include <condition_variable>
@@ -60,6 +61,9 @@ TPictureMimeData::TPictureMimeData(TBitmap rows) {
 }
 
 QStringList TPictureMimeData::formats() const {
+  // Qt's Wayland plug-in encodes every image/ type itself, on the event loop, for data that has
+  // Qt's flavour; without it, it asks for the program's own bytes.
+  if (QGuiApplication::platformName() == QLatin1String("wayland")) return {kPng, kBmp, kJpeg};
   return {kPng, kBmp, kJpeg, kQtImage};
 }
 

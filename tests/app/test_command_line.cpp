@@ -99,6 +99,86 @@ TEST(CommandLineTest, EveryMistakeNamesTheKindsAndTheUsage) {
   }
 }
 
+// The options of a capture for scripts: what each line asks for, or the mistake it is.
+TEST(CommandLineTest, ReadsTheOptionsOfACaptureForScripts) {
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* mistake;  // empty: read; else a piece of the message
+    const char* output = "";
+    bool clipboard = false;
+    int delayMs = 0;
+    bool pointer = false;
+    std::optional<TRect> region = std::nullopt;
+  } cases[] = {
+      {{"--capture", "full-screen", "--output", "x.png"}, "", "x.png"},
+      {{"--output=x.JPG", "--capture=all-screens"}, "", "x.JPG"},
+      {{"--capture", "active-window", "--output", "a b.jpeg", "--pointer"},
+       "",
+       "a b.jpeg",
+       false,
+       0,
+       true},
+      {{"--capture", "full-screen", "--output", "-", "--delay", "1.5"}, "", "-", false, 1500},
+      {{"--capture", "full-screen", "--output", "x.bmp", "--delay=0"}, "", "x.bmp"},
+      {{"--capture", "full-screen", "--clipboard"}, "", "", true},
+      {{"--capture", "region", "--region", "640x480+100+50", "--output", "r.png", "--clipboard"},
+       "",
+       "r.png",
+       true,
+       0,
+       false,
+       Rect(100, 50, 740, 530)},
+      {{"--capture", "region", "--output", "r.png"}, "", "r.png"},
+      {{"--capture", "full-screen", "--output", "x.gif"}, "cannot tell the picture type"},
+      {{"--capture", "full-screen", "--output", "x"}, "must end in .png, .jpg, .jpeg or .bmp"},
+      {{"--capture", "full-screen", "--output"}, "--output needs a file name"},
+      {{"--capture", "full-screen", "--output="}, "--output needs a file name"},
+      {{"--capture", "full-screen", "--output", "a.png", "--output", "b.png"}, "only once"},
+      {{"--output", "x.png"}, "--output and --clipboard need --capture KIND"},
+      {{"--clipboard"}, "need --capture KIND"},
+      {{"--capture", "full-screen", "--pointer"}, "go with --output or --clipboard"},
+      {{"--capture", "full-screen", "--delay", "2"}, "go with --output or --clipboard"},
+      {{"--capture", "region", "--region", "1x1+0+0"}, "go with --output or --clipboard"},
+      {{"--capture", "full-screen", "--output", "x.png", "--delay", "-1"}, "--delay needs"},
+      {{"--capture", "full-screen", "--output", "x.png", "--delay", "1e3"}, "--delay needs"},
+      {{"--capture", "full-screen", "--output", "x.png", "--delay", "3600.5"}, "--delay needs"},
+      {{"--capture", "full-screen", "--output", "x.png", "--delay", "nan"}, "--delay needs"},
+      {{"--capture", "full-screen", "--output", "x.png", "--delay"}, "--delay needs"},
+      {{"--capture", "full-screen", "--output", "x.png", "--region", "1x1+0+0"},
+       "--region goes with --capture region"},
+      {{"--capture", "region", "--output", "x.png", "--region", "640x480"},
+       "--region needs WxH+X+Y"},
+      {{"--capture", "region", "--output", "x.png", "--region", "0x1+0+0"}, "--region needs"},
+      {{"--capture", "full-screen", "--output", "x.png", "old.png"}, "did you mean --output"},
+      {{"--capture", "full-screen", "--output", "x.png", "--new-window"},
+       "--new-window does not go with --output"},
+      {{"--capture", "full-screen", "--output", "x.png", "--pointer=yes"}, "unknown option"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Shown(c.arguments));
+    const TCommandLine line = ParseCommandLine(c.arguments);
+    if (*c.mistake) {
+      EXPECT_EQ(line.Action, TAction::Error);
+      EXPECT_NE(line.Text.find(c.mistake), std::string::npos) << line.Text;
+      continue;
+    }
+    EXPECT_EQ(line.Action, TAction::Run) << line.Text;
+    EXPECT_TRUE(line.ForScript());
+    EXPECT_EQ(line.Output, c.output);
+    EXPECT_EQ(line.Clipboard, c.clipboard);
+    EXPECT_EQ(line.DelayMs, c.delayMs);
+    EXPECT_EQ(line.Pointer, c.pointer);
+    EXPECT_EQ(line.Region, c.region);
+  }
+}
+
+TEST(CommandLineTest, HelpListsTheOptionsForScripts) {
+  const std::string help = ParseCommandLine({"--help"}).Text;
+  for (const char* option : {"--output FILE", "--clipboard", "--delay SECONDS", "--pointer",
+                             "--region WxH+X+Y", "Exit status"})
+    EXPECT_NE(help.find(option), std::string::npos) << option;
+}
+
 TEST(CommandLineTest, HelpNamesEveryKind) {
   const std::string help = ParseCommandLine({"--help"}).Text;
   for (TCaptureKind kind : kCaptureKinds) {

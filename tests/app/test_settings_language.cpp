@@ -359,23 +359,29 @@ TEST_F(StartupTest, AdviceWithoutHotKeysComesOnce) {
   Stop();
 }
 
-// Copy Each Capture is off at first and the file says nothing of it until it is turned on; from
-// then on the file keeps whichever way it was left.
+// Copy Each Capture and Include Pointer are off at first and the file says nothing of them until
+// they are turned on; from then on the file keeps whichever way each was left.
 TEST_F(StartupTest, CopyEachCaptureIsKeptOnceTurnedOn) {
-  Start();
-  EXPECT_FALSE(Form1->MenuCopyEachCapture->Checked());
-  Stop();
-  EXPECT_EQ(Setting("Copy Each Capture"), "<none>");
-  for (bool on : {true, false}) {
+  const std::pair<const char*, std::unique_ptr<TMenuItem> TForm1::*> checks[] = {
+      {"Copy Each Capture", &TForm1::MenuCopyEachCapture},
+      {"Include Pointer", &TForm1::MenuIncludePointer}};
+  for (const auto& [key, item] : checks) {
+    SCOPED_TRACE(key);
     Start();
-    EXPECT_EQ(Form1->MenuCopyEachCapture->Checked(), !on);
-    Form1->MenuCopyEachCapture->Click();
+    EXPECT_FALSE((Form1->*item)->Checked());
     Stop();
-    EXPECT_EQ(Setting("Copy Each Capture"), on ? "1" : "0");
+    EXPECT_EQ(Setting(key), "<none>");
+    for (bool on : {true, false}) {
+      Start();
+      EXPECT_EQ((Form1->*item)->Checked(), !on);
+      (Form1->*item)->Click();
+      Stop();
+      EXPECT_EQ(Setting(key), on ? "1" : "0");
+    }
+    Start();
+    EXPECT_FALSE((Form1->*item)->Checked());
+    Stop();
   }
-  Start();
-  EXPECT_FALSE(Form1->MenuCopyEachCapture->Checked());
-  Stop();
 }
 
 // Save Each Capture and the Delay are kept as Copy Each Capture is: nothing in the file until

@@ -78,6 +78,46 @@ TEST_F(FormTest, FullScreenTakesThePrimaryMonitorAndAllScreensTheDesktop) {
   EXPECT_EQ(FakeScreen().GrabCount, 2);
 }
 
+// With Capture > Include Pointer checked, full-screen, all-screens and active-window captures show
+// the pointer's picture with its hotspot where it points; unchecked, or where the screen cannot
+// give the pointer, they show the screen alone.
+TEST_F(FormTest, IncludePointerDrawsThePointerWhereItPoints) {
+  FakeScreen().Screen = PatternBitmap(96, 40, 13);
+  FakeScreen().Primary = Rect(32, 0, 96, 40);
+  FakeScreen().Foreground = Rect(4, 6, 30, 20);
+  // Two opaque pixels side by side, the right one pointing, at screen (10, 12): desktop (42, 12).
+  TPointerImage pointer;
+  pointer.Width = 2;
+  pointer.Height = 1;
+  pointer.Hotspot = {1, 0};
+  pointer.Position = {10, 12};
+  pointer.Pixels = {0xff102030, 0xff405060};
+  FakeScreen().Pointer = pointer;
+  struct Case {
+    TMenuItem* item;
+    TRect shows;  // the desktop's part the capture shows
+  } cases[] = {{form->MenuCaptureFullScreen.get(), Rect(32, 0, 96, 40)},
+               {form->MenuCaptureAllScreens.get(), Rect(0, 0, 96, 40)},
+               {form->MenuCaptureActiveWindow.get(), Rect(36, 6, 62, 20)}};
+  for (const bool include : {false, true}) {
+    if (include) form->MenuIncludePointer->Click();
+    ASSERT_EQ(form->MenuIncludePointer->Checked(), include);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.item->Caption() + (include ? " with the pointer" : ""));
+      c.item->Click();
+      TBitmap expected = Crop(FakeScreen().Screen, c.shows);
+      if (include) {
+        expected.SetPixel(41 - c.shows.Left, 12 - c.shows.Top, RGBColor(0x10, 0x20, 0x30));
+        expected.SetPixel(42 - c.shows.Left, 12 - c.shows.Top, RGBColor(0x40, 0x50, 0x60));
+      }
+      EXPECT_TRUE(SamePixels(expected, Picture()));
+    }
+  }
+  FakeScreen().PointerRefusal = "no pointer here";
+  form->MenuCaptureFullScreen->Click();
+  EXPECT_TRUE(SamePixels(Crop(FakeScreen().Screen, Rect(32, 0, 96, 40)), Picture()));
+}
+
 // The region overlay freezes the whole desktop: a rectangle across both monitors, left of the
 // primary one, is exactly that part of the desktop. Its hint line is in the window's language.
 TEST(RegionThroughTheWindow, ARegionAcrossMonitorsComesFromOneFrozenDesktop) {

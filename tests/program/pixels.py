@@ -22,6 +22,7 @@ with screen dumps of `xwd` (X11) or `grim -t ppm` (Wayland). Standard library on
 Each check prints what differs and exits with 1 when it fails; pixels are compared as blue,
 green and red bytes, rows from the top.
 """
+import math
 import struct
 import sys
 import zlib
@@ -288,6 +289,32 @@ def main(argv):
             part, saved = (crop(p, ax - x, ay - y, aw, ah) for p in (part, saved))
             x, y, what = ax, ay, what + f", area {aw} x {ah} at ({ax}, {ay})"
         report_difference(part, saved, what, (x, y))
+    elif command == "screen-part-psnr":
+        # args: picture, screen dump, x y width height, least PSNR in dB: a lossy picture (JPEG)
+        # of the screen's rectangle, of that size and close to it.
+        x, y, w, h = map(int, args[2:6])
+        part, saved = crop(read_xwd(args[1]), x, y, w, h), read_picture(args[0])
+        if (saved.width, saved.height) != (w, h):
+            sys.exit(f"{args[0]}: size {saved.width} x {saved.height}, expected {w} x {h}")
+        squares = sum((a - b) ** 2 for r, s in zip(part.rows, saved.rows) for a, b in zip(r, s))
+        mse = squares / (3 * w * h)
+        psnr = 99.0 if mse == 0 else 10 * math.log10(255 * 255 / mse)
+        if psnr < float(args[6]):
+            sys.exit(f"{args[0]} against the screen at ({x}, {y}): PSNR {psnr:.1f} dB, "
+                     f"expected at least {args[6]}")
+    elif command == "difference-box":
+        # Prints the box "x y width height" holding every pixel in which the picture args[0] differs
+        # from the screen dump args[1] (the same size), or "none".
+        picture, screen = read_picture(args[0]), read_xwd(args[1])
+        if (picture.width, picture.height) != (screen.width, screen.height):
+            sys.exit(f"{args[0]}: size {picture.width} x {picture.height}, expected "
+                     f"{screen.width} x {screen.height}")
+        xs, ys = [], []
+        for y, (r, s) in enumerate(zip(picture.rows, screen.rows)):
+            if r != s:
+                ys.append(y)
+                xs += [i // 3 for i in range(len(r)) if r[i] != s[i]]
+        print(f"{min(xs)} {min(ys)} {max(xs) - min(xs) + 1} {max(ys) - min(ys) + 1}" if ys else "none")
     elif command == "dimmed-screen-part":
         # The overlay's dump shows the screen's area at half brightness (half black over it).
         x, y, w, h = map(int, args[2:6])

@@ -2,9 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # A picture copied with Edit > Copy stays on the Wayland clipboard after the program ends: the
 # clipboard holder, through sway's data control, serves the program's own PNG of the picture (the
-# bytes it writes to a PNG file too) until another program copies, which ends the holder. While
-# the program runs, Qt's Wayland plug-in encodes the PNG it serves itself (the copy offers Qt's
-# image flavour): the same pixels, other bytes.
+# bytes it writes to a PNG file too, as it served them while it ran) until another program copies,
+# which ends the holder.
 source "$(dirname "$0")/lib.bash"
 cp "$(dirname "$exe_src")/tolvane-clipboard-holder" "$work/" || fail "no clipboard holder beside the program"
 pixels make-bmp "$work/pattern.bmp" 120 80 7
@@ -23,6 +22,7 @@ keys -M ctrl c -m ctrl
 poll _offers_png || fail "the program did not put a PNG on the clipboard"
 wl-paste -n -t image/png >"$work/copied.png" || fail "the program's PNG cannot be pasted"
 pixels same-pixels "$work/pattern.bmp" "$work/copied.png" || fail "the PNG copied is not the picture"
+cmp -s "$work/out/pattern.png" "$work/copied.png" || fail "the PNG served is not the program's own"
 keys -k Escape
 poll _ended || fail "the program did not end"
 wait "$app_pid"

@@ -11,6 +11,7 @@
 
 #include "app/CaptureKinds.h"
 #include "app/MainWindow.h"
+#include "app/ScreenPointer.h"
 #include "capture/Region.h"
 #include "core/Canvas.h"
 #include "core/Exceptions.h"
@@ -130,6 +131,8 @@ void TForm1::CaptureScreenRect(const TRect& r) {
   Document.Scratch().SetHeight(r.Bottom - r.Top);
   HideAndGrab([this, r] {
     GrabScreenRect(Document.Scratch(), r, Rect(0, 0, r.Right - r.Left, r.Bottom - r.Top));
+    // Where the screen cannot give the pointer (Wayland's portal), the capture is as it was.
+    if (MenuIncludePointer->Checked()) DrawScreenPointer(Document.Scratch(), {r.Left, r.Top});
     ShowCaptureResult();
   });
 }

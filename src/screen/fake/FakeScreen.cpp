@@ -134,6 +134,8 @@ void FakeScreenPlatform::Reset() {
   gone_ = nullptr;
   HoldFetch = false;
   FetchError.clear();
+  Pointer = {};
+  PointerRefusal.clear();
   FetchCount = 0;
   FetchForPick = false;
   fetched_ = nullptr;

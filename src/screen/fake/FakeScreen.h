@@ -51,6 +51,13 @@ class FakeScreenPlatform : public IScreenPlatform {
   bool PickRefused = false;
   bool UserPicksWindow() override { return PicksWindow; }
   void GrabWindowTheUserPicks(TBitmap& target) override;
+  // The pointer ReadPointer gives, or PointerRefusal when that is not empty.
+  TPointerImage Pointer;
+  std::string PointerRefusal;
+  std::string ReadPointer(TPointerImage& pointer) override {
+    if (PointerRefusal.empty()) pointer = Pointer;
+    return PointerRefusal;
+  }
   void Sync() override { ++SyncCount; }
   // Whether the window being hidden is on the screen (then the test reports when it has left,
   // ReportWindowGone), and how often the program asked.

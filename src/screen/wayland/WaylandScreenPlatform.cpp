@@ -181,6 +181,11 @@ bool WaylandScreenPlatform::UserPicksWindow() {
   return SwaySocket() == nullptr;
 }
 
+std::string WaylandScreenPlatform::ReadPointer(TPointerImage&) {
+  return "The desktop's screenshot portal takes no choice about the mouse pointer: whether its "
+         "picture shows the pointer is up to the desktop.";
+}
+
 void WaylandScreenPlatform::GrabWindowTheUserPicks(TBitmap& target) {
   target = Fetched(fetched_);
 }

@@ -35,6 +35,8 @@ class WaylandScreenPlatform final : public IScreenPlatform {
   // Without sway's IPC the portal's interactive screenshot lets the user pick.
   bool UserPicksWindow() override;
   void GrabWindowTheUserPicks(TBitmap& target) override;
+  // The portal's Screenshot has no option for the pointer.
+  std::string ReadPointer(TPointerImage&) override;
   void Sync() override;
   // No client hears when the compositor takes a window away: the pause after hiding is all, and
   // FetchScreen waits for what sway tells.

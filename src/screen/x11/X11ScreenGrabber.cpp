@@ -137,9 +137,10 @@ bool X11ScreenGrabber::EnsureSegment(size_t bytes) {
   return true;
 }
 
-// Large grabs go in a few bands, all requested at once: the server fills the next band while
-// this side converts the one before. Each band costs a wake-up, which on a busy machine outweighs
-// the overlap, so bands stay large (a 1920 x 1080 screen is one band, 3840 x 2160 four).
+// Large grabs go in bands through two slots of the segment: the server fills one while this side
+// converts the other. Bands of 2 MB (a 3840 x 2160 screen in sixteen) keep the segment small and
+// warm in the caches: a whole 4K grab took 3.0 ms against 3.9 ms in bands of 8 MB, and a process
+// that grabs once touches 4 MB of fresh shared memory instead of 33 MB.
 int X11ScreenGrabber::BandRows(int width, int height) const {
   const size_t stride = XImageStride(width, layout_.bitsPerPixel, scanlinePad_);
   const size_t total = stride * size_t(height);
@@ -150,26 +151,37 @@ int X11ScreenGrabber::BandRows(int width, int height) const {
 bool X11ScreenGrabber::ReadShm(const TRect& rect, uint8_t* dst, size_t dstStride) {
   const int width = rect.Width(), height = rect.Height();
   const size_t stride = XImageStride(width, layout_.bitsPerPixel, scanlinePad_);
-  if (!EnsureSegment(stride * size_t(height))) return false;
   const int band = BandRows(width, height);
+  const int bands = (height + band - 1) / band;
+  // Two bands' room at most, taken in turn: the server fills one while this side converts the
+  // other, and a segment of the whole screen would be mostly fresh memory, whose first touch on
+  // both sides costs more than the transfer (about 4 ms a megabyte on a busy virtual machine).
+  const int slots = std::min(bands, 2);
+  const size_t slotBytes = stride * size_t(band);
+  if (!EnsureSegment(slotBytes * size_t(slots))) return false;
   std::vector<xcb_shm_get_image_cookie_t> cookies;
-  for (int y = 0; y < height; y += band) {
-    int rows = std::min(band, height - y);
-    cookies.push_back(xcb_shm_get_image(
-        c_, root_, int16_t(rect.Left), int16_t(rect.Top + y), uint16_t(width), uint16_t(rows),
-        kAllPlanes, XCB_IMAGE_FORMAT_Z_PIXMAP, segment_->seg, uint32_t(size_t(y) * stride)));
-  }
-  for (size_t i = 0; i < cookies.size(); ++i) {
-    auto reply = xcbutil::Wait(xcb_shm_get_image_reply, c_, cookies[i]);
-    const int y = int(i) * band;
+  const auto request = [&](int i) {
+    const int y = i * band;
+    cookies.push_back(xcb_shm_get_image(c_, root_, int16_t(rect.Left), int16_t(rect.Top + y),
+                                        uint16_t(width), uint16_t(std::min(band, height - y)),
+                                        kAllPlanes, XCB_IMAGE_FORMAT_Z_PIXMAP, segment_->seg,
+                                        uint32_t(size_t(i % slots) * slotBytes)));
+  };
+  for (int i = 0; i < slots; ++i) request(i);
+  for (int i = 0; i < bands; ++i) {
+    auto reply = xcbutil::Wait(xcb_shm_get_image_reply, c_, cookies[size_t(i)]);
+    const int y = i * band;
     const int rows = std::min(band, height - y);
     if (!reply || reply->depth != depth_ || reply->size < stride * size_t(rows)) {
-      for (size_t j = i + 1; j < cookies.size(); ++j) xcb_discard_reply(c_, cookies[j].sequence);
+      for (size_t j = size_t(i) + 1; j < cookies.size(); ++j)
+        xcb_discard_reply(c_, cookies[j].sequence);
       DropShm();
       return false;
     }
-    XRowsToBgr24(segment_->addr + size_t(y) * stride, stride, width, rows, layout_,
+    XRowsToBgr24(segment_->addr + size_t(i % slots) * slotBytes, stride, width, rows, layout_,
                  dst + size_t(y) * dstStride, dstStride);
+    // Its slot is free again: the band after next goes there.
+    if (i + slots < bands) request(i + slots);
   }
   return true;
 }

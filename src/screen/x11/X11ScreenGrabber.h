@@ -64,5 +64,5 @@ class X11ScreenGrabber {
   bool shmBroken_ = false;
   std::unique_ptr<Segment> segment_;
   Method lastMethod_ = Method::GetImage;
-  size_t bandBytes_ = size_t(8) << 20;
+  size_t bandBytes_ = size_t(2) << 20;
 };

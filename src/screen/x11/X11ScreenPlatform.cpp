@@ -9,6 +9,7 @@
 #include "core/Exceptions.h"
 #include "screen/x11/FrameExtents.h"
 #include "screen/x11/GrabPlan.h"
+#include "screen/x11/X11Cursor.h"
 #include "screen/x11/X11Monitors.h"
 #include "screen/x11/XcbUtil.h"
 
@@ -206,6 +207,16 @@ void X11ScreenPlatform::PlaceWindow(uintptr_t window, const TRect& rect) {
                            XCB_CONFIG_WINDOW_HEIGHT,
                        values);
   xcb_flush(session->connection);
+}
+
+std::string X11ScreenPlatform::ReadPointer(TPointerImage& pointer) {
+  X11Session* session = Session();
+  if (!session) return "The mouse pointer can be read only on an X11 display.";
+  std::string why;
+  if (!ReadX11Cursor(session->connection, pointer, why)) return why;
+  const TRect primary = QueryLayout(*session).Primary();
+  pointer.Position = {pointer.Position.X - primary.Left, pointer.Position.Y - primary.Top};
+  return {};
 }
 
 void X11ScreenPlatform::MovePointer(uintptr_t window, TPoint point) {

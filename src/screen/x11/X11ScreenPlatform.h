@@ -46,6 +46,7 @@ class X11ScreenPlatform final : public IScreenPlatform {
   bool OtherProgramsForegroundWindowRect(TRect& rect) override;
   bool UserPicksWindow() override { return false; }
   void GrabWindowTheUserPicks(TBitmap&) override {}
+  std::string ReadPointer(TPointerImage& pointer) override;
   void Sync() override;
   bool WatchWindowLeaving(uintptr_t window, std::function<void()> gone) override;
   void PlaceWindow(uintptr_t window, const TRect& rect) override;

@@ -30,7 +30,7 @@ class X11Grab : public ::testing::Test {
   void TearDown() override {
     if (!session_) return;
     session_->grabber.AllowShm(true);
-    session_->grabber.SetBandBytes(size_t(8) << 20);
+    session_->grabber.SetBandBytes(size_t(2) << 20);
   }
 
   TBitmap GrabWholeScreen() {
