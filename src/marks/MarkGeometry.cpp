@@ -88,7 +88,8 @@ TRect MarkBounds(const TMark& mark) {
       // A square end reaches half the width beyond its point, diagonally up to 0.71 of it.
       return Grown(PointsBox(mark), mark.Width + 1);
     case TMarkKind::Arrow:
-      return Grown(PointsBox(mark), std::max(mark.Width, ArrowHeadHalfWidth(mark.Width)) + 1);
+      // A head longer than the arrow reaches back past its tail.
+      return Grown(PointsBox(mark), std::max(mark.Width, ArrowHeadLength(mark.Width)) + 1);
     case TMarkKind::Highlighter:
       return Grown(PointsBox(mark), HighlighterWidth(mark.Width) / 2 + 1);
     case TMarkKind::Text:

@@ -33,22 +33,19 @@ QFont MarkFont(int pixelSize, bool bold = false) {
 
 constexpr int kTextFlags = Qt::AlignLeft | Qt::AlignTop;
 
-// An outline Width wide inside the box; a box too small for a hole is filled.
+// An outline Width wide inside the box: the ring between the box's shape and the same shape
+// Width smaller on every side, filled, so its edges lie where the geometry says at any width.
 void PaintOutline(QPainter& p, const TMark& mark, bool ellipse) {
   const TRect box = PointsBox(mark);
   const double w = mark.Width;
-  const QColor colour = ToQColor(mark.Color);
-  if (box.Width() <= 2 * w || box.Height() <= 2 * w) {
-    p.setPen(Qt::NoPen);
-    p.setBrush(colour);
-    const QRectF whole(box.Left, box.Top, box.Width(), box.Height());
-    ellipse ? p.drawEllipse(whole) : p.drawRect(whole);
-    return;
-  }
-  p.setPen(QPen(colour, w, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-  p.setBrush(Qt::NoBrush);
-  const QRectF middle(box.Left + w / 2, box.Top + w / 2, box.Width() - w, box.Height() - w);
-  ellipse ? p.drawEllipse(middle) : p.drawRect(middle);
+  const QRectF outer(box.Left, box.Top, box.Width(), box.Height());
+  const QRectF inner = outer.adjusted(w, w, -w, -w);
+  QPainterPath ring;
+  ring.setFillRule(Qt::OddEvenFill);
+  ellipse ? ring.addEllipse(outer) : ring.addRect(outer);
+  if (inner.width() > 0 && inner.height() > 0)
+    ellipse ? ring.addEllipse(inner) : ring.addRect(inner);
+  p.fillPath(ring, ToQColor(mark.Color));
 }
 
 void PaintArrow(QPainter& p, const TMark& mark) {
@@ -95,15 +92,12 @@ void PaintStep(QPainter& p, const TMark& mark) {
              QString::number(mark.Step));
 }
 
-}  // namespace
-
-void PaintMark(TBitmap& rows, TPoint origin, const TMark& mark) {
-  if (mark.Points.empty() || rows.Empty()) return;
-  QImage image(rows.Bits(), rows.Width(), rows.Height(), rows.Stride(), QImage::Format_BGR888);
-  QPainter p(&image);
+// Draws the mark onto a clear layer whose top-left pixel is picture pixel at, in its own colours.
+void PaintLayer(QImage& layer, TPoint at, const TMark& mark) {
+  QPainter p(&layer);
   p.setRenderHint(QPainter::Antialiasing);
   p.setRenderHint(QPainter::TextAntialiasing);
-  p.translate(-origin.X, -origin.Y);
+  p.translate(-at.X, -at.Y);
   switch (mark.Kind) {
     case TMarkKind::Rectangle:
       return PaintOutline(p, mark, false);
@@ -117,7 +111,6 @@ void PaintMark(TBitmap& rows, TPoint origin, const TMark& mark) {
     case TMarkKind::Pen:
       return PaintPath(p, mark, mark.Width);
     case TMarkKind::Highlighter:
-      p.setCompositionMode(QPainter::CompositionMode_Multiply);
       return PaintPath(p, mark, HighlighterWidth(mark.Width));
     case TMarkKind::Text: {
       const TPoint at = mark.Points.front();
@@ -130,6 +123,44 @@ void PaintMark(TBitmap& rows, TPoint origin, const TMark& mark) {
       return PaintStep(p, mark);
     default:
       return;  // redactions are pixels of the picture, made before any mark is painted
+  }
+}
+
+// One channel of a premultiplied layer pixel (colour s, alpha a) over picture channel d.
+inline uint8_t Over(int s, int a, int d) {
+  return uint8_t(s + (d * (255 - a) + 127) / 255);
+}
+inline uint8_t Multiplied(int s, int a, int d) {
+  return uint8_t((s * d + 127) / 255 + (d * (255 - a) + 127) / 255);
+}
+
+}  // namespace
+
+void PaintMark(TBitmap& rows, TPoint origin, const TMark& mark) {
+  if (mark.Points.empty() || IsRedaction(mark.Kind)) return;
+  // The mark is drawn whole, always from its own bounds' corner, and then laid over the rows:
+  // the toolkit's antialiasing may differ by a level with where the drawing lies in its target,
+  // and this way the rows of a part of the view get exactly the pixels the whole picture does.
+  const TRect bounds = MarkBounds(mark);
+  const TRect visible = IntersectRect(
+      bounds, Rect(origin.X, origin.Y, origin.X + rows.Width(), origin.Y + rows.Height()));
+  if (visible.Right == 0) return;
+  QImage layer(bounds.Width(), bounds.Height(), QImage::Format_ARGB32_Premultiplied);
+  layer.fill(Qt::transparent);
+  PaintLayer(layer, TPoint{bounds.Left, bounds.Top}, mark);
+  const bool multiply = mark.Kind == TMarkKind::Highlighter;
+  for (int y = visible.Top; y < visible.Bottom; ++y) {
+    const QRgb* source = reinterpret_cast<const QRgb*>(layer.constScanLine(y - bounds.Top));
+    uint8_t* target = rows.ScanLine(y - origin.Y);
+    for (int x = visible.Left; x < visible.Right; ++x) {
+      const QRgb s = source[x - bounds.Left];
+      const int a = qAlpha(s);
+      if (a == 0) continue;
+      uint8_t* d = target + 3 * (x - origin.X);
+      const int bgr[3] = {qBlue(s), qGreen(s), qRed(s)};
+      for (int c = 0; c < 3; ++c)
+        d[c] = multiply ? Multiplied(bgr[c], a, d[c]) : Over(bgr[c], a, d[c]);
+    }
   }
 }
 
