@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <cstdlib>
-#include <cstring>
 
 #include "core/Graphics.h"
 #include "marks/MarkDrawing.h"
@@ -63,26 +62,8 @@ const TMarkList& Marks() {
   return list;
 }
 
-void Memcpy(benchmark::State& state) {
-  const TBitmap& source = Picture();
-  TBitmap target(source);
-  for (auto _ : state) {
-    std::memcpy(target.Bits(), source.Bits(), source.SizeInBytes());
-    benchmark::DoNotOptimize(target.Bits());
-    benchmark::ClobberMemory();
-  }
-}
-
 void Flatten(benchmark::State& state) {
-  const TBitmap& original = Picture();
-  TBitmap work(original);
-  for (auto _ : state) {
-    state.PauseTiming();
-    work.Assign(original);
-    state.ResumeTiming();
-    DrawMarks(work, Marks(), PaintMark);
-    benchmark::DoNotOptimize(work.Bits());
-  }
+  bench_support::InPlaceOnPicture(state, [](TBitmap& b) { DrawMarks(b, Marks(), PaintMark); });
 }
 
 void ViewPart(benchmark::State& state) {
@@ -100,7 +81,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);  // the text marks' fonts
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  Register("memcpy", Memcpy, 5);
+  Register("memcpy", bench_support::MemcpyFloor, 5);
   Register("Flatten 20 marks", Flatten, 5);
   Register("View part 1920x1080", ViewPart, 5);
   bench_support::RatioReporter reporter("memcpy");
