@@ -160,8 +160,9 @@ TEST(MarkPainter, TheHighlighterMultipliesOverThePicture) {
   EXPECT_EQ(b.Pixel(15, 2), clWhite);  // beyond its 16 pixels
 }
 
-// Every kind at several widths stays inside the bounds the list repaints, and draws something.
-TEST(MarkPainter, EveryMarkStaysInsideItsBounds) {
+// Every kind at several widths draws something, and nothing on the outermost pixels of the bounds
+// the list repaints: the painter's layer ends there, so a drawing that reached them would be cut.
+TEST(MarkPainter, EveryMarkLiesWhollyInsideItsBounds) {
   TMark text = Make(TMarkKind::Text, {{20, 30}}, 3, clBlack);
   text.Text = "Mark 12\nsecond line";
   text.FontSize = 18;
@@ -187,8 +188,10 @@ TEST(MarkPainter, EveryMarkStaysInsideItsBounds) {
       TBitmap b = Filled(120, 110, clWhite);
       PaintMark(b, TPoint{}, m);
       const TRect changed = ChangedBox(b, clWhite), bounds = MarkBounds(m);
+      const TRect inner =
+          Rect(bounds.Left + 1, bounds.Top + 1, bounds.Right - 1, bounds.Bottom - 1);
       EXPECT_GT(changed.Right, changed.Left) << int(m.Kind) << " width " << width;
-      EXPECT_EQ(UnionRect(changed, bounds), bounds) << int(m.Kind) << " width " << width;
+      EXPECT_EQ(UnionRect(changed, inner), inner) << int(m.Kind) << " width " << width;
     }
 }
 
