@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <random>
@@ -37,6 +38,31 @@ inline const TBitmap& Picture() {
     return b;
   }();
   return picture;
+}
+
+// The floor: memcpy of the picture, which no function that reads and writes it all can beat.
+inline void MemcpyFloor(benchmark::State& state) {
+  const TBitmap& source = Picture();
+  TBitmap target(source);
+  for (auto _ : state) {
+    std::memcpy(target.Bits(), source.Bits(), source.SizeInBytes());
+    benchmark::DoNotOptimize(target.Bits());
+    benchmark::ClobberMemory();
+  }
+}
+
+// op in place on a copy of the picture, the copy made again, untimed, before each run.
+inline void InPlaceOnPicture(benchmark::State& state, const std::function<void(TBitmap&)>& op) {
+  const TBitmap& original = Picture();
+  TBitmap work(original);
+  for (auto _ : state) {
+    state.PauseTiming();
+    work.Assign(original);
+    state.ResumeTiming();
+    op(work);
+    benchmark::DoNotOptimize(work.Bits());
+    benchmark::ClobberMemory();
+  }
 }
 
 // Medians as they come in, for the ratio table at the end.

@@ -60,13 +60,7 @@ TForm1& Form() {
 }
 
 void BM_Memcpy(benchmark::State& state) {
-  const TBitmap& source = Picture();
-  TBitmap target(source);
-  for (auto _ : state) {
-    std::memcpy(target.Bits(), source.Bits(), source.SizeInBytes());
-    benchmark::DoNotOptimize(target.Bits());
-    benchmark::ClobberMemory();
-  }
+  bench_support::MemcpyFloor(state);
 }
 
 // The same copy with the cache's help taken away: eight pictures (200 MB) in turn, as a command
@@ -98,15 +92,7 @@ void Command(benchmark::State& state, const std::function<void(TForm1&)>& run) {
 
 // The operation alone: in place on a copy of the picture, or from the picture into a target.
 void InPlace(benchmark::State& state, const std::function<void(TBitmap&)>& op) {
-  TBitmap work(Picture());
-  for (auto _ : state) {
-    state.PauseTiming();
-    work.Assign(Picture());
-    state.ResumeTiming();
-    op(work);
-    benchmark::DoNotOptimize(work.Bits());
-    benchmark::ClobberMemory();
-  }
+  bench_support::InPlaceOnPicture(state, op);
 }
 
 void IntoTarget(benchmark::State& state, const std::function<void(const TBitmap&, TBitmap&)>& op) {

@@ -9,7 +9,6 @@
 #include "BenchSupport.h"
 
 #include <cstdio>
-#include <cstring>
 #include <functional>
 #include <map>
 #include <random>
@@ -31,13 +30,7 @@ constexpr const char* kMemcpy = "memcpy";
 using bench_support::Picture;
 
 void BM_Memcpy(benchmark::State& state) {
-  const TBitmap& source = Picture();
-  TBitmap target(source);
-  for (auto _ : state) {
-    std::memcpy(target.Bits(), source.Bits(), source.SizeInBytes());
-    benchmark::DoNotOptimize(target.Bits());
-    benchmark::ClobberMemory();
-  }
+  bench_support::MemcpyFloor(state);
 }
 
 bool UsePath(benchmark::State& state, PixelPath path) {
@@ -50,16 +43,7 @@ bool UsePath(benchmark::State& state, PixelPath path) {
 
 void InPlace(benchmark::State& state, PixelPath path, const std::function<void(TBitmap&)>& f) {
   if (!UsePath(state, path)) return;
-  const TBitmap& original = Picture();
-  TBitmap work(original);
-  for (auto _ : state) {
-    state.PauseTiming();
-    work.Assign(original);
-    state.ResumeTiming();
-    f(work);
-    benchmark::DoNotOptimize(work.Bits());
-    benchmark::ClobberMemory();
-  }
+  bench_support::InPlaceOnPicture(state, f);
   SetPixelPath(BestPixelPath());
 }
 

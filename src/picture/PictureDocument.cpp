@@ -22,6 +22,7 @@ void TPictureDocument::Changed(TPictureChange change) {
 
 void TPictureDocument::Replaced() {
   ClearSelection();
+  marks_.Clear();
   Changed(TPictureChange::Replaced);
 }
 
@@ -38,6 +39,20 @@ void TPictureDocument::SetSelection(TRect r) {
 
 TRect TPictureDocument::CopyArea() const {
   return HasSelection() ? selection_ : Rect(0, 0, picture_.Width(), picture_.Height());
+}
+
+bool TPictureDocument::FlattenMarks() {
+  if (marks_.Empty()) return false;
+  if (!MarkPainter) throw Exception("The marks cannot be drawn: no painter is set");
+  snapshot_.Assign(picture_);
+  DrawMarks(picture_, marks_, MarkPainter);
+  marks_.Clear();
+  Changed(TPictureChange::Pixels);
+  return true;
+}
+
+void TPictureDocument::TakeSnapshot() {
+  if (!FlattenMarks()) snapshot_.Assign(picture_);
 }
 
 std::string TPictureDocument::Extension() const {
@@ -72,9 +87,10 @@ void TPictureDocument::Save() {
 
 void TPictureDocument::SaveAs(const std::string& path) {
   // The picture becomes the snapshot only once it is written: a save that fails leaves the
-  // snapshot Undo had.
+  // snapshot Undo had. Marks drawn in for the save leave the picture from before them instead.
+  const bool flattened = FlattenMarks();
   SavePictureFile(path, PictureTypeOfFile(path), jpeg_, picture_);
-  snapshot_.Assign(picture_);
+  if (!flattened) snapshot_.Assign(picture_);
 }
 
 std::string TPictureDocument::SaveNew(const std::string& path) {
@@ -115,7 +131,7 @@ void TPictureDocument::AreaToScratch(const TRect& area) {
 }
 
 void TPictureDocument::Apply(const std::function<void(TBitmap& work)>& rule, bool takeSnapshot) {
-  if (takeSnapshot) snapshot_.Assign(picture_);
+  if (takeSnapshot) TakeSnapshot();
   const TRect area = WorkArea();
   if (HasSelection()) {
     AreaToScratch(area);
@@ -130,9 +146,9 @@ void TPictureDocument::Apply(const std::function<void(TBitmap& work)>& rule, boo
 }
 
 void TPictureDocument::Turn(void (*turn)(const TBitmap& source, TBitmap& target)) {
-  snapshot_.Assign(picture_);
+  TakeSnapshot();
   scratch_.SetPixelFormat(TPixelFormat::pf24bit);
-  turn(snapshot_, scratch_);
+  turn(picture_, scratch_);
   picture_.Assign(scratch_);
   Replaced();
 }
@@ -143,14 +159,14 @@ void TPictureDocument::CopyRects(std::initializer_list<std::pair<TRect, TRect>> 
     for (const auto& [dest, source] : copies) CopyRect(work, dest, work, source, scratch);
   };
   if (HasSelection()) return Apply(copy);
-  snapshot_.Assign(picture_);
+  TakeSnapshot();
   copy(picture_);
   Changed(TPictureChange::Pixels);
 }
 
 void TPictureDocument::Crop() {
   if (!HasSelection()) return;
-  snapshot_.Assign(picture_);
+  TakeSnapshot();
   AreaToScratch(selection_);
   picture_.Assign(scratch_);
   Replaced();
@@ -171,13 +187,12 @@ void TPictureDocument::Resize(int width, int height, bool smooth) {
   // previous snapshot for Undo.
   scratch_.SetPixelFormat(TPixelFormat::pf24bit);
   scratch_.SetSize(width, height);
-  snapshot_.Assign(picture_);
+  TakeSnapshot();
   snapshot_.SetPixelFormat(TPixelFormat::pf24bit);
-  // The snapshot is also the source of the stretch.
-  StretchDraw(scratch_, Rect(0, 0, width, height), snapshot_);
+  StretchDraw(scratch_, Rect(0, 0, width, height), picture_);
   // A picture with no pixels stretches to nothing; what a previous command left in the scratch
   // bitmap must not show through.
-  if (snapshot_.Empty()) FillRect(scratch_, Rect(0, 0, width, height), clBlack);
+  if (picture_.Empty()) FillRect(scratch_, Rect(0, 0, width, height), clBlack);
   picture_.Assign(scratch_);
   Replaced();
 
@@ -191,6 +206,7 @@ void TPictureDocument::Edit(const std::function<void(TBitmap& picture)>& change)
 }
 
 void TPictureDocument::Undo() {
+  if (!marks_.Empty()) return marks_.RemoveLast();
   picture_.Assign(snapshot_);
   Replaced();
 }

@@ -9,6 +9,8 @@
 
 #include "core/Graphics.h"
 #include "core/Types.h"
+#include "marks/MarkDrawing.h"
+#include "marks/MarkList.h"
 #include "picture/JpegImage.h"
 #include "picture/PictureFiles.h"
 
@@ -22,6 +24,7 @@ enum class TPictureChange { Pixels, Replaced };
 // work inside the selection; a window shows Picture() and redraws on OnChange.
 //
 // Who takes the snapshot, and when:
+//   FlattenMarks             the picture before the marks
 //   Apply, Turn, CopyRects   the picture before the command
 //   Resize                   the picture before the stretch, once the new size's memory is found;
 //                            the smoothing step takes none, so one Undo takes back both
@@ -32,6 +35,12 @@ enum class TPictureChange { Pixels, Replaced };
 //   Crop                     the picture before the cut
 //   SetPicture, Edit, Undo,  none
 //   TakeCapture, selection
+//
+// Marks lie over the picture, editable, until a command that takes the snapshot (or Save, Save
+// As) draws them in first: FlattenMarks takes the snapshot then, and the command none of its own,
+// so one Undo brings back the picture from before both the marks and the command. Save and Save As
+// keep that snapshot rather than the written picture. While marks exist, Undo takes back the last
+// mark instead. A picture replaced by another drops them.
 //
 // The selection is a rectangle of picture pixels, always normalised and inside the picture;
 // empty is none. It is cleared whenever the picture is replaced by one of another size or by one
@@ -63,6 +72,17 @@ class TPictureDocument {
   void ClearSelection() { SetSelection(TRect{}); }
   // What Copy puts on the clipboard: the selection, else the whole picture.
   TRect CopyArea() const;
+
+  // The marks over the picture while they are marks. The view draws DrawMarksPart with
+  // MarkPainter over the picture and follows their OnChange.
+  TMarkList& Marks() { return marks_; }
+  const TMarkList& Marks() const { return marks_; }
+  // What draws the marks that are not redactions (the widgets' PaintMark); set once by the
+  // window, before any mark is flattened.
+  TMarkPainter MarkPainter;
+  // Draws the marks into the picture, the snapshot taken first, and clears them. Without marks it
+  // changes nothing and says false.
+  bool FlattenMarks();
 
   // Reads the file; a file that cannot be read changes nothing (picture, snapshot, path).
   void Open(const std::string& path);
@@ -110,11 +130,15 @@ class TPictureDocument {
   // Draws on the picture in place with no snapshot (the clipboard's commands).
   void Edit(const std::function<void(TBitmap& picture)>& change);
 
-  // The snapshot becomes the picture again; the snapshot stays, so Undo repeats harmlessly.
+  // With marks, takes back the last one. Otherwise the snapshot becomes the picture again; the
+  // snapshot stays, so Undo repeats harmlessly.
   void Undo();
 
  private:
   void Changed(TPictureChange change);
+  // The snapshot of a command that draws on the picture: FlattenMarks' when there are marks (the
+  // view told of them now), the picture's otherwise.
+  void TakeSnapshot();
   // Tells a replaced picture, the selection cleared first.
   void Replaced();
   // The scratch bitmap becomes a 24-bit copy of the picture's area.
@@ -128,4 +152,5 @@ class TPictureDocument {
   TJPEGImage jpeg_;
   std::string path_;
   TRect selection_;
+  TMarkList marks_;
 };
