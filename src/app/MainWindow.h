@@ -10,6 +10,7 @@
 #include "app/CaptureKinds.h"
 #include "core/Graphics.h"
 #include "picture/PictureDocument.h"
+#include "recent/CaptureKeeper.h"
 #include "transform/ResizeImage.h"
 #include "widgets/Actions.h"
 #include "widgets/Dialogs.h"
@@ -61,6 +62,7 @@ class TForm1 : public QMainWindow {
       RemoveColor, BlackWhite, InvertColor, ExtraColor, RedMask, GreenMask, BlueMask, AddBrightness,
       AddDarkness, Blur1, Sharpen1, Pixelize1, AddNoise;
   std::unique_ptr<TMenuItem> Help1, Contents, About1, Language, MLangEnglish, MLangRussian;
+  std::unique_ptr<TMenuItem> MenuRecentCaptures;
 
   // Outer frame bounds, as the settings file keeps them.
   TWindowBounds Bounds{this};
@@ -184,6 +186,19 @@ class TForm1 : public QMainWindow {
   // The hot-key message: the capture of the kind, asked for from outside the window, now.
   void ApplicationEvents1Message(TCaptureKind kind);
 
+  // Recent captures (form/Recent.cpp): every shown capture is kept in a folder of its own by a
+  // writer thread; File > Recent Captures lists them and opens one as File > Open does.
+  std::unique_ptr<TCaptureKeeper> Keeper;
+  // Makes the keeper for the user's folder and has the submenu filled as it opens.
+  void WireRecentCaptures();
+  // The shown capture goes to the keeper; the status bar says where it is kept.
+  void KeepCapture();
+  // The submenu's items, made anew each time it opens: the kept captures, newest first.
+  void FillRecentCaptures();
+  std::vector<std::unique_ptr<TMenuItem>> RecentCaptureItems;
+  // Whether the status bar says where an unsaved capture is kept.
+  bool StatusSaysKept = false;
+
   // Image menu.
   void RotateHorisontally1Click();
   void RotateVertically1Click();
@@ -240,6 +255,9 @@ class TForm1 : public QMainWindow {
  private:
   // The status bar and the commands after a picture was opened.
   void PictureOpened();
+  // The status bar's picture panel: the file's name (none for a picture from no file), the
+  // picture's size, and what follows.
+  void ShowPictureStatus(const std::string& name, const std::string& after = "");
   // A pasted picture becomes the working picture as one opened from no file.
   void TakeAsNewPicture(TBitmap picture);
   void CaptureActiveWindow(bool chosenInOwnWindow);

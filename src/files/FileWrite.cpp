@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <random>
 #include <utility>
@@ -182,13 +183,28 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
-bool Write(const std::string& path, std::string_view bytes, Failure& failure) {
+// Renames the temporary file to the target; without replace, only when no name is there (one
+// step, so that two writers can never take the same name).
+int RenameTo(int folder, const std::string& temporary, const std::string& name, bool replace) {
+  if (replace) return ::renameat(folder, temporary.c_str(), folder, name.c_str());
+  if (::renameat2(folder, temporary.c_str(), folder, name.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return -1;
+  // A file system without the no-replace rename: a new link fails on a taken name as well.
+  if (::linkat(folder, temporary.c_str(), folder, name.c_str(), 0) != 0) return -1;
+  ::unlinkat(folder, temporary.c_str(), 0);
+  return 0;
+}
+
+bool Write(const std::string& path, std::string_view bytes, bool replace, Failure& failure) {
   Place place;
-  if (!Resolve(path, place, failure)) return false;
+  // A new file's name is taken as it stands: a link there is a name taken, never followed.
+  if (!(replace ? Resolve(path, place, failure) : OpenPlace(AT_FDCWD, path, place, failure)))
+    return false;
   const int folder = place.folder.Fd();
   struct stat old {};
   const bool exists = ::fstatat(folder, place.name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
   if (!exists && errno != ENOENT) return failure = SystemFailure(errno), false;
+  if (exists && !replace) return failure = SystemFailure(EEXIST), false;
   if (exists && !S_ISREG(old.st_mode)) return failure = Refused(TRefusal::NotAFile), false;
   // Effective rights, as the rename would use them; root may write to anything.
   if (exists && ::faccessat(folder, place.name.c_str(), W_OK, AT_EACCESS) != 0)
@@ -203,8 +219,7 @@ bool Write(const std::string& path, std::string_view bytes, Failure& failure) {
   bool ok = (!exists || TakeOver(fd, old)) && WriteAll(fd, bytes) && ::fsync(fd) == 0;
   int error = ok ? 0 : errno;
   if (::close(fd) != 0 && ok) ok = false, error = errno;
-  if (ok && ::renameat(folder, temporary.c_str(), folder, place.name.c_str()) != 0)
-    ok = false, error = errno;
+  if (ok && RenameTo(folder, temporary, place.name, replace) != 0) ok = false, error = errno;
   if (!ok) {
     ::unlinkat(folder, temporary.c_str(), 0);
     return failure = SystemFailure(error), false;
@@ -219,13 +234,21 @@ bool Write(const std::string& path, std::string_view bytes, Failure& failure) {
   return true;
 }
 
+bool Written(const std::string& path, std::string_view bytes, bool replace, TFileWriteError* why) {
+  Failure failure;
+  if (Write(path, bytes, replace, failure)) return true;
+  if (why) *why = failure.why;
+  return false;
+}
+
 }  // namespace
 
 bool WriteFileReplacing(const std::string& path, std::string_view bytes, TFileWriteError* why) {
-  Failure failure;
-  if (Write(path, bytes, failure)) return true;
-  if (why) *why = failure.why;
-  return false;
+  return Written(path, bytes, true, why);
+}
+
+bool WriteNewFile(const std::string& path, std::string_view bytes, TFileWriteError* why) {
+  return Written(path, bytes, false, why);
 }
 
 void SaveFileReplacing(const std::string& path, std::string_view bytes) {

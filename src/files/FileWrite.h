@@ -44,6 +44,12 @@ struct TFileWriteError {
 bool WriteFileReplacing(const std::string& path, std::string_view bytes,
                         TFileWriteError* why = nullptr);
 
+// Writes a new file at path by the same steps (temporary file, flushed, renamed, the folder
+// flushed), so that it survives a crash or a power cut once this returns true. A name that is
+// there already, whatever it is (a link too, which is not followed), is never replaced: that fails
+// with EEXIST.
+bool WriteNewFile(const std::string& path, std::string_view bytes, TFileWriteError* why = nullptr);
+
 // As WriteFileReplacing, raising CreateError's failure when nothing was written.
 void SaveFileReplacing(const std::string& path, std::string_view bytes);
 

@@ -40,6 +40,10 @@ std::string XdgConfigHome(const TEnvironment& env) {
   return FolderOr(env, "XDG_CONFIG_HOME", "/.config");
 }
 
+std::string XdgStateHome(const TEnvironment& env) {
+  return FolderOr(env, "XDG_STATE_HOME", "/.local/state");
+}
+
 std::vector<std::string> XdgDataFolders(const TEnvironment& env) {
   std::vector<std::string> folders;
   if (std::string home = FolderOr(env, "XDG_DATA_HOME", "/.local/share"); !home.empty())

@@ -80,15 +80,15 @@ const std::map<std::string, std::vector<std::string>> kMenus = Menus();
 
 // The sixty-five texts the interface was designed with, the two of Capture > All Screens, Edit >
 // Paste as New Picture, the two of the selection (Select All, Crop to Selection) and Capture >
-// Copy Each Capture, then the About box's line, the Resize dialog's texts and reasons, and the
-// region overlay's hint.
+// Copy Each Capture, File > Recent Captures, then the About box's line, the Resize dialog's texts
+// and reasons, and the region overlay's hint.
 TEST(LanguageKeys, AreTheDistinctTextsOfTheInterface) {
   const auto& keys = LanguageKeys();
-  ASSERT_EQ(keys.size(), 88u);
-  EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()).size(), 88u);
+  ASSERT_EQ(keys.size(), 89u);
+  EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()).size(), 89u);
   EXPECT_EQ(keys.front(), "Form Caption");
-  EXPECT_EQ(keys[70], "AboutBox->Caption");
-  EXPECT_EQ(keys[86], "FormResize->PictureTooLarge");
+  EXPECT_EQ(keys[71], "AboutBox->Caption");
+  EXPECT_EQ(keys[87], "FormResize->PictureTooLarge");
   EXPECT_EQ(keys.back(), "FormRegion->Hint");
   for (const std::string& key : keys) {
     if (key == "Form Caption") continue;

@@ -317,6 +317,29 @@ TEST(FileWrite, AFullOrReadOnlyFileSystemSaysSo) {
   EXPECT_TRUE(RefusedBecause(dir.File("ro/shot.bmp"), EROFS));
 }
 
+// A new file takes a free name only: whatever holds the name already stays as it was.
+TEST(FileWrite, ANewFileNeverReplacesAName) {
+  TempDir dir;
+  WriteFileBytes(dir.File("file.png"), "old");
+  fs::create_directory(dir.File("folder.png"));
+  fs::create_symlink(dir.File("nowhere"), dir.File("dangling.png"));
+  const std::set<std::string> before = Listing(dir);
+  for (const char* name : {"file.png", "folder.png", "dangling.png"}) {
+    SCOPED_TRACE(name);
+    TFileWriteError why;
+    EXPECT_FALSE(WriteNewFile(dir.File(name), "new", &why));
+    EXPECT_EQ(why.error, EEXIST);
+  }
+  EXPECT_EQ(Listing(dir), before);
+  EXPECT_EQ(ReadFileBytes(dir.File("file.png")), "old");
+
+  ASSERT_TRUE(WriteNewFile(dir.File("free.png"), "new"));
+  EXPECT_EQ(ReadFileBytes(dir.File("free.png")), "new");
+  std::set<std::string> after = before;
+  after.insert("free.png");
+  EXPECT_EQ(Listing(dir), after);
+}
+
 // ---- what may not be replaced ----
 
 // As an unprivileged user: root may write into a read-only file. The user owns the folder, so the

@@ -43,12 +43,16 @@ void TForm1::OpenPictureData(const std::string& bytes, TPictureType type) {
 }
 
 void TForm1::PictureOpened() {
+  ShowPictureStatus(ExtractFileName(Document.Path()));
+  EnableImageCommands();
+}
+
+void TForm1::ShowPictureStatus(const std::string& name, const std::string& after) {
   // The file's name and the picture's size; a picture from no file shows its size alone.
   const TBitmap& picture = Document.Picture();
-  const std::string name = ExtractFileName(Document.Path());
   StatusBar1->SetPanelText(1, " " + (name.empty() ? "" : name + " ") + IntToStr(picture.Width()) +
-                                  " x " + IntToStr(picture.Height()));
-  EnableImageCommands();
+                                  " x " + IntToStr(picture.Height()) + after);
+  StatusSaysKept = false;
 }
 
 void TForm1::ASaveExecute() {
@@ -90,6 +94,8 @@ void TForm1::ASaveAsExecute() {
       !SameFile(name, currentPath) && !AskYesNo(MessageText(Msg::ReplaceFileQuestion, {name})))
     return;
   Document.SaveAs(name);
+  // A kept capture is saved now: the status bar names its file instead.
+  if (StatusSaysKept) ShowPictureStatus(ExtractFileName(name));
 }
 
 void TForm1::SavePictureDialog1TypeChange() {
