@@ -191,13 +191,12 @@ class TForm1 : public QMainWindow {
   std::unique_ptr<TCaptureKeeper> Keeper;
   // Makes the keeper for the user's folder and has the submenu filled as it opens.
   void WireRecentCaptures();
-  // The shown capture goes to the keeper; the status bar says where it is kept.
+  // The shown capture goes to the keeper; the status bar says where it is kept, after its panels
+  // (which a capture leaves as they were), until a picture is opened or saved.
   void KeepCapture();
   // The submenu's items, made anew each time it opens: the kept captures, newest first.
   void FillRecentCaptures();
   std::vector<std::unique_ptr<TMenuItem>> RecentCaptureItems;
-  // Whether the status bar says where an unsaved capture is kept.
-  bool StatusSaysKept = false;
 
   // Image menu.
   void RotateHorisontally1Click();
@@ -255,9 +254,6 @@ class TForm1 : public QMainWindow {
  private:
   // The status bar and the commands after a picture was opened.
   void PictureOpened();
-  // The status bar's picture panel: the file's name (none for a picture from no file), the
-  // picture's size, and what follows.
-  void ShowPictureStatus(const std::string& name, const std::string& after = "");
   // A pasted picture becomes the working picture as one opened from no file.
   void TakeAsNewPicture(TBitmap picture);
   void CaptureActiveWindow(bool chosenInOwnWindow);

@@ -61,8 +61,7 @@ TEST_F(RecentCapturesTest, EachCaptureIsKeptAndTheStatusBarSaysWhereUntilSaved) 
   ASSERT_EQ(kept.size(), 1u);
   EXPECT_EQ(ReadFileBytes(kept[0].path), EncodePng(screen));
   const std::string name = std::filesystem::path(kept[0].path).filename();
-  EXPECT_EQ(form->StatusBar1->PanelText(1),
-            " 64 x 48   Kept in ~/.local/state/tolvane/captures/" + name);
+  EXPECT_EQ(form->StatusBar1->MessageText(), "Kept in ~/.local/state/tolvane/captures/" + name);
 
   const std::string saved = dir.File("saved.png");
   SetFileDialogDriver([&](TFileDialog& dialog) {
@@ -71,7 +70,7 @@ TEST_F(RecentCapturesTest, EachCaptureIsKeptAndTheStatusBarSaysWhereUntilSaved) 
   });
   form->SaveAs->Click();
   EXPECT_EQ(ReadFileBytes(saved), EncodePng(screen));
-  EXPECT_EQ(form->StatusBar1->PanelText(1), " saved.png 64 x 48");
+  EXPECT_EQ(form->StatusBar1->MessageText(), "");
 }
 
 TEST_F(RecentCapturesTest, TheMenuListsThemNewestFirstAndOpensOneAsOpenDoes) {
@@ -104,6 +103,7 @@ TEST_F(RecentCapturesTest, TheMenuListsThemNewestFirstAndOpensOneAsOpenDoes) {
   EXPECT_EQ(form->Document.Path(), kept[1].path);
   EXPECT_EQ(form->StatusBar1->PanelText(1),
             " " + std::filesystem::path(kept[1].path).filename().string() + " 64 x 48");
+  EXPECT_EQ(form->StatusBar1->MessageText(), "") << "an opened file is kept where it is";
   EXPECT_TRUE(boxes.empty());
 }
 

@@ -45,7 +45,7 @@ void RunEventsFor(int ms) {
 
 }  // namespace
 
-TEST_F(FormTest, FullScreenCaptureShowsTheScreenAndSaysWhereItIsKept) {
+TEST_F(FormTest, FullScreenCaptureShowsTheScreenLeavesThePanelsAndSaysWhereItIsKept) {
   form->show();
   form->StatusBar1->SetPanelText(1, " old.jpg 3 x 3");
   testing_support::TempDir dir;
@@ -60,8 +60,10 @@ TEST_F(FormTest, FullScreenCaptureShowsTheScreenAndSaysWhereItIsKept) {
   EXPECT_TRUE(form->Save->Enabled());
   EXPECT_TRUE(form->Image->Enabled());
   // The picture's size and the file it is kept in (recent captures' tests look at the file).
-  EXPECT_EQ(form->StatusBar1->PanelText(1).rfind(" 64 x 48   Kept in ", 0), 0u)
-      << form->StatusBar1->PanelText(1);
+  EXPECT_EQ(form->StatusBar1->PanelText(1), " old.jpg 3 x 3");
+  // After the panels, the file it is kept in (the recent captures' tests look at the file).
+  EXPECT_EQ(form->StatusBar1->MessageText().rfind("Kept in /tmp/", 0), 0u)
+      << form->StatusBar1->MessageText();
   EXPECT_GE(FakeScreen().SyncCount, 1) << "the window must be off the screen before the grab";
 }
 

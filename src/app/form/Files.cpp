@@ -43,16 +43,14 @@ void TForm1::OpenPictureData(const std::string& bytes, TPictureType type) {
 }
 
 void TForm1::PictureOpened() {
-  ShowPictureStatus(ExtractFileName(Document.Path()));
-  EnableImageCommands();
-}
-
-void TForm1::ShowPictureStatus(const std::string& name, const std::string& after) {
   // The file's name and the picture's size; a picture from no file shows its size alone.
   const TBitmap& picture = Document.Picture();
+  const std::string name = ExtractFileName(Document.Path());
   StatusBar1->SetPanelText(1, " " + (name.empty() ? "" : name + " ") + IntToStr(picture.Width()) +
-                                  " x " + IntToStr(picture.Height()) + after);
-  StatusSaysKept = false;
+                                  " x " + IntToStr(picture.Height()));
+  // A picture that is not the capture: nothing to say of where a capture is kept.
+  StatusBar1->SetMessageText("");
+  EnableImageCommands();
 }
 
 void TForm1::ASaveExecute() {
@@ -94,8 +92,8 @@ void TForm1::ASaveAsExecute() {
       !SameFile(name, currentPath) && !AskYesNo(MessageText(Msg::ReplaceFileQuestion, {name})))
     return;
   Document.SaveAs(name);
-  // A kept capture is saved now: the status bar names its file instead.
-  if (StatusSaysKept) ShowPictureStatus(ExtractFileName(name));
+  // Saved now: where a capture was kept no longer matters.
+  StatusBar1->SetMessageText("");
 }
 
 void TForm1::SavePictureDialog1TypeChange() {

@@ -43,7 +43,7 @@ void TForm1::WireRecentCaptures() {
 
 void TForm1::KeepCapture() {
   // Without a folder (no home, no state folder) there is nothing to keep the capture in.
-  if (Keeper->Folder().empty()) return ShowPictureStatus("");
+  if (Keeper->Folder().empty()) return StatusBar1->SetMessageText("");
   // The scratch bitmap holds the shown pixels, and means nothing between commands: it goes to the
   // writer as it is, no copy made here, and takes back the memory of a capture written before.
   TBitmap shown;
@@ -51,9 +51,8 @@ void TForm1::KeepCapture() {
   TBitmap spare = Keeper->TakeSpare();
   Document.Scratch().Swap(spare);
   const std::string path = Keeper->Keep(std::move(shown), NowMs());
-  const std::string where = PathFromHome(path, ProcessEnvironment()("HOME"));
-  ShowPictureStatus("", "   " + MessageText(Msg::CaptureKeptIn, {where}));
-  StatusSaysKept = true;
+  StatusBar1->SetMessageText(
+      MessageText(Msg::CaptureKeptIn, {PathFromHome(path, ProcessEnvironment()("HOME"))}));
 }
 
 void TForm1::FillRecentCaptures() {
