@@ -69,12 +69,26 @@ void CaptureShown(benchmark::State& state, bool keep, bool timeTheWriter) {
   if (!keep) form.Keeper = std::make_unique<TCaptureKeeper>(folder);
 }
 
+// The store's own step alone: the hand-over to the writer and the status bar's line.
+void KeepAlone(benchmark::State& state) {
+  TForm1& form = Form();
+  for (auto _ : state) {
+    state.PauseTiming();
+    form.Keeper->WaitIdle();
+    form.Document.Scratch().Assign(Picture());
+    state.ResumeTiming();
+    form.KeepCapture();
+  }
+  form.Keeper->WaitIdle();
+}
+
 void RegisterAll() {
   bench_support::Register(kMemcpy, BM_Memcpy, 5);
   bench_support::Register(
       "shown/without-store", [](benchmark::State& s) { CaptureShown(s, false, false); }, 5);
   bench_support::Register(
       "shown/with-store", [](benchmark::State& s) { CaptureShown(s, true, false); }, 5);
+  bench_support::Register("keep-alone", KeepAlone, 5);
   bench_support::Register(
       "shown+written/with-store", [](benchmark::State& s) { CaptureShown(s, true, true); }, 5);
 }

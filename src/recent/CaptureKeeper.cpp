@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "recent/CaptureKeeper.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <exception>
@@ -15,6 +18,9 @@ namespace {
 
 // Counters tried for one millisecond before the capture is given up.
 constexpr int kMostCounters = 1000;
+// The writer's nice value over the window's: on a busy machine the window, which the user watches,
+// gets the processor first, and the writer still gets its share.
+constexpr int kWriterNiceness = 10;
 
 void ToStandardError(const std::string& line) {
   std::fprintf(stderr, "%s\n", line.c_str());
@@ -67,6 +73,9 @@ void TCaptureKeeper::WaitIdle() {
 }
 
 void TCaptureKeeper::Run() {
+  // Linux gives each thread a nice value of its own; a failure leaves the writer as it was.
+  (void)::setpriority(PRIO_PROCESS, id_t(::gettid()),
+                      ::getpriority(PRIO_PROCESS, 0) + kWriterNiceness);
   std::unique_lock lock(mutex_);
   for (;;) {
     wake_.wait(lock, [this] { return ending_ || !jobs_.empty(); });
