@@ -41,16 +41,6 @@ TForm1& Form() {
   return *form;
 }
 
-void BM_Memcpy(benchmark::State& state) {
-  const TBitmap& source = Picture();
-  TBitmap target(source);
-  for (auto _ : state) {
-    std::memcpy(target.Bits(), source.Bits(), source.SizeInBytes());
-    benchmark::DoNotOptimize(target.Bits());
-    benchmark::ClobberMemory();
-  }
-}
-
 // The capture-shown path, the grabbed picture put in place untimed (as the grab leaves it).
 // keep: with the program's store; without it, a keeper with no folder does nothing.
 void CaptureShown(benchmark::State& state, bool keep, bool timeTheWriter) {
@@ -83,7 +73,7 @@ void KeepAlone(benchmark::State& state) {
 }
 
 void RegisterAll() {
-  bench_support::Register(kMemcpy, BM_Memcpy, 5);
+  bench_support::Register(kMemcpy, bench_support::MemcpyFloor, 5);
   bench_support::Register(
       "shown/without-store", [](benchmark::State& s) { CaptureShown(s, false, false); }, 5);
   bench_support::Register(
