@@ -26,6 +26,9 @@ const TCommand kCommands[] = {
      .caption = "Save &As ...", .hint = "Save Image with new name",
      .shortCut = scCtrl | scShift | 'S', .enabled = E::WithPicture, .handler = &F::ASaveAsExecute,
      .action = &F::ASaveAs, .image = 3, .button = &F::ToolButton4, .buttonName = "ToolButton4"},
+    // Filled with the kept captures each time it opens (form/Recent.cpp).
+    {.name = "MenuRecentCaptures", .item = &F::MenuRecentCaptures, .parent = &F::File1,
+     .kind = K::Menu, .caption = "Recent &Captures"},
     {.name = "N2", .item = &F::N2, .parent = &F::File1, .kind = K::Separator},
     {.name = "APrint", .item = &F::Print, .itemName = "Print", .parent = &F::File1,
      .caption = "&Print ...", .hint = "Print Image", .shortCut = scCtrl | 'P',

@@ -176,6 +176,7 @@ void TForm1::WireHandlers() {
   SavePictureDialog1.OnTypeChange = [this] { SavePictureDialog1TypeChange(); };
   ImageDraw->OnMouseMove = [this](int x, int y) { ImageDrawMouseMove(x, y); };
   Document.OnChange = [this](TPictureChange change) { PictureChanged(change); };
+  WireRecentCaptures();
   ImageDraw->OnSelect = [this](const TRect& selection) { Document.SetSelection(selection); };
   ImageDraw->OnDragOut = [this] { DragOut(); };
   Document.OnSelectionChange = [this] { SelectionChanged(); };

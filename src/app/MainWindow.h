@@ -10,6 +10,7 @@
 #include "app/CaptureKinds.h"
 #include "core/Graphics.h"
 #include "picture/PictureDocument.h"
+#include "recent/CaptureKeeper.h"
 #include "transform/ResizeImage.h"
 #include "widgets/Actions.h"
 #include "widgets/Countdown.h"
@@ -69,6 +70,7 @@ class TForm1 : public QMainWindow {
       AddDarkness, Blur1, Sharpen1, Pixelize1, AddNoise;
   std::unique_ptr<TMenuItem> View1, ZoomIn, ZoomOut, ActualSize, N6, FitWindow;
   std::unique_ptr<TMenuItem> Help1, Contents, About1, Language, MLangEnglish, MLangRussian;
+  std::unique_ptr<TMenuItem> MenuRecentCaptures;
 
   // Outer frame bounds, as the settings file keeps them.
   TWindowBounds Bounds{this};
@@ -216,6 +218,18 @@ class TForm1 : public QMainWindow {
   void UnregisterHotKeys();
   // The hot-key message: the capture of the kind, asked for from outside the window, now.
   void ApplicationEvents1Message(TCaptureKind kind);
+
+  // Recent captures (form/Recent.cpp): every shown capture is kept in a folder of its own by a
+  // writer thread; File > Recent Captures lists them and opens one as File > Open does.
+  std::unique_ptr<TCaptureKeeper> Keeper;
+  // Makes the keeper for the user's folder and has the submenu filled as it opens.
+  void WireRecentCaptures();
+  // The shown capture goes to the keeper; the status bar says where it is kept, after its panels
+  // (which a capture leaves as they were), until a picture is opened or saved.
+  void KeepCapture();
+  // The submenu's items, made anew each time it opens: the kept captures, newest first.
+  void FillRecentCaptures();
+  std::vector<std::unique_ptr<TMenuItem>> RecentCaptureItems;
 
   // Image menu.
   void RotateHorisontally1Click();

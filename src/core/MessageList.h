@@ -46,3 +46,10 @@ TOLVANE_MESSAGE(PictureEndsEarly, "The picture data ends early: the file is dama
 TOLVANE_MESSAGE(SettingsFileTooLarge,
                 "The settings file %1 is larger than 16 MB. It was not read, and the settings of "
                 "this run will not be saved in it.")
+// The recent captures: where the shown capture is kept, and the File > Recent Captures entries
+// ("%1" their time, "%2" their size).
+TOLVANE_MESSAGE(CaptureKeptIn, "Kept in %1")
+TOLVANE_MESSAGE(RecentCaptureEntry, "%1   %2")
+TOLVANE_MESSAGE(NoRecentCaptures, "No recent captures")
+TOLVANE_MESSAGE(SizeKilobytes, "%1 KB")
+TOLVANE_MESSAGE(SizeMegabytes, "%1 MB")

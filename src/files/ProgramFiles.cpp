@@ -72,6 +72,11 @@ std::string SettingsFile(const TProgramLayout& layout, const TSystemView& system
   return configHome + "/" + layout.name + "/" + layout.name + ".ini";
 }
 
+std::string RecentCapturesFolder(const TProgramLayout& layout, const TEnvironment& env) {
+  const std::string state = XdgStateHome(env);
+  return state.empty() ? state : state + "/" + layout.name + "/captures";
+}
+
 void CreateFoldersAbove(const std::string& file) {
   const std::string folder = ExtractFilePath(file);
   for (size_t slash = folder.find('/', 1); slash != std::string::npos;

@@ -49,6 +49,9 @@ std::string FindHelperProgram(const std::string& fromExecutable, const TSystemVi
 // place there is.
 std::string SettingsFile(const TProgramLayout& layout, const TSystemView& system);
 
+// Where the recent captures are kept: <XDG state home>/<name>/captures; empty without a state home.
+std::string RecentCapturesFolder(const TProgramLayout& layout, const TEnvironment& env);
+
 // Creates the folders above `file` that are missing, for the user alone as the XDG rules ask. A
 // failure is left to the write that follows, which names the file.
 void CreateFoldersAbove(const std::string& file);

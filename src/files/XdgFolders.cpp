@@ -48,6 +48,10 @@ std::string XdgRuntimeOrCacheHome(const TEnvironment& env) {
   return FolderOr(env, "XDG_CACHE_HOME", "/.cache");
 }
 
+std::string XdgStateHome(const TEnvironment& env) {
+  return FolderOr(env, "XDG_STATE_HOME", "/.local/state");
+}
+
 std::vector<std::string> XdgDataFolders(const TEnvironment& env) {
   std::vector<std::string> folders;
   if (std::string home = FolderOr(env, "XDG_DATA_HOME", "/.local/share"); !home.empty())

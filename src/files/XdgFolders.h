@@ -20,6 +20,10 @@ std::string XdgConfigHome(const TEnvironment& env);
 // else $HOME/.cache. Empty when none gives an absolute folder.
 std::string XdgRuntimeOrCacheHome(const TEnvironment& env);
 
+// $XDG_STATE_HOME; $HOME/.local/state when it is unset, empty or relative. Empty when neither gives
+// an absolute folder.
+std::string XdgStateHome(const TEnvironment& env);
+
 // $XDG_DATA_HOME (else $HOME/.local/share), then each folder of $XDG_DATA_DIRS in order (else
 // /usr/local/share and /usr/share). Empty and relative entries are skipped; a trailing "/" is
 // dropped.

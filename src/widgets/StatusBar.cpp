@@ -2,7 +2,25 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <algorithm>
+
+// Draws its text cut to its width, so that it asks the layout for no room of its own.
+class TStatusBar::TMessage : public QWidget {
+ public:
+  explicit TMessage(QWidget* parent) : QWidget(parent) {
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  }
+  QString text;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    const QRect room = rect().adjusted(4, 0, 0, 0);
+    painter.drawText(room, Qt::AlignLeft | Qt::AlignVCenter,
+                     fontMetrics().elidedText(text, Qt::ElideMiddle, room.width()));
+  }
+};
 
 TStatusBar::TStatusBar(QWidget* parent, std::vector<int> panelWidths, int height)
     : QWidget(parent) {
@@ -19,7 +37,17 @@ TStatusBar::TStatusBar(QWidget* parent, std::vector<int> panelWidths, int height
     layout->addWidget(label);
     panels_.push_back(label);
   }
-  layout->addStretch(1);
+  message_ = new TMessage(this);
+  layout->addWidget(message_, 1);
+}
+
+std::string TStatusBar::MessageText() const {
+  return message_->text.toStdString();
+}
+
+void TStatusBar::SetMessageText(const std::string& text) {
+  message_->text = QString::fromStdString(text);
+  message_->update();
 }
 
 std::string TStatusBar::PanelText(int index) const {

@@ -15,8 +15,14 @@ class TStatusBar : public QWidget {
   int PanelCount() const { return int(panels_.size()); }
   std::string PanelText(int index) const;
   void SetPanelText(int index, const std::string& text);
+  // A text after the panels, in whatever room the bar has left: it never widens the window, and a
+  // text longer than the room loses its middle to "…" (a path keeps its start and its file name).
+  std::string MessageText() const;
+  void SetMessageText(const std::string& text);
 
  private:
+  class TMessage;
   std::vector<QLabel*> panels_;
+  TMessage* message_;
   std::vector<int> widths_;
 };

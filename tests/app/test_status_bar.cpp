@@ -42,4 +42,18 @@ TEST(StatusBar, PanelsWidenToTheirTextAndKeepTheirDesignedWidthOtherwise) {
       << "the panels lie side by side";
 }
 
+// The text after the panels takes the room that is left and never asks for more, so that a long
+// path cannot widen the window.
+TEST(StatusBar, TheMessageTakesTheRoomLeftAndNeverWidensTheBar) {
+  TStatusBar bar(nullptr, {100, 150}, 19);
+  const int least = bar.minimumSizeHint().width();
+  bar.SetMessageText("Kept in /a/rather/long/folder/of/the/state/of/the/program/" +
+                     std::string(300, 'x') + ".png");
+  EXPECT_EQ(bar.minimumSizeHint().width(), least);
+  EXPECT_EQ(bar.sizeHint().width(), least);
+  EXPECT_EQ(bar.MessageText().substr(0, 8), "Kept in ");
+  bar.SetMessageText("");
+  EXPECT_EQ(bar.MessageText(), "");
+}
+
 }  // namespace

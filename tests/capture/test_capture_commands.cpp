@@ -45,7 +45,7 @@ void RunEventsFor(int ms) {
 
 }  // namespace
 
-TEST_F(FormTest, FullScreenCaptureShowsTheScreenAndLeavesTheStatusBar) {
+TEST_F(FormTest, FullScreenCaptureShowsTheScreenLeavesThePanelsAndSaysWhereItIsKept) {
   form->show();
   form->StatusBar1->SetPanelText(1, " old.jpg 3 x 3");
   testing_support::TempDir dir;
@@ -59,7 +59,11 @@ TEST_F(FormTest, FullScreenCaptureShowsTheScreenAndLeavesTheStatusBar) {
   EXPECT_TRUE(form->isVisible());
   EXPECT_TRUE(form->Save->Enabled());
   EXPECT_TRUE(form->Image->Enabled());
+  // The picture's size and the file it is kept in (recent captures' tests look at the file).
   EXPECT_EQ(form->StatusBar1->PanelText(1), " old.jpg 3 x 3");
+  // After the panels, the file it is kept in (the recent captures' tests look at the file).
+  EXPECT_EQ(form->StatusBar1->MessageText().rfind("Kept in /tmp/", 0), 0u)
+      << form->StatusBar1->MessageText();
   EXPECT_GE(FakeScreen().SyncCount, 1) << "the window must be off the screen before the grab";
 }
 

@@ -45,6 +45,24 @@ TEST(XdgFolders, ConfigHome) {
   }
 }
 
+TEST(XdgFolders, StateHomeAndTheRecentCapturesInIt) {
+  struct Case {
+    Vars env;
+    std::string expected;
+  } cases[] = {
+      {{{"XDG_STATE_HOME", "/x/state/"}, {"HOME", "/home/u"}}, "/x/state"},
+      {{{"XDG_STATE_HOME", "relative"}, {"HOME", "/home/u"}}, "/home/u/.local/state"},
+      {{{"HOME", "/home/u"}}, "/home/u/.local/state"},
+      {{}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expected);
+    EXPECT_EQ(XdgStateHome(Env(c.env)), c.expected);
+    EXPECT_EQ(RecentCapturesFolder({"tolvane", "../share/tolvane"}, Env(c.env)),
+              c.expected.empty() ? "" : c.expected + "/tolvane/captures");
+  }
+}
+
 TEST(XdgFolders, DataFoldersInOrder) {
   using Folders = std::vector<std::string>;
   struct Case {

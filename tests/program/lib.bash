@@ -14,6 +14,8 @@ exe=$work/tolvane
 # Qt's file dialog keeps its history and last folder in the user's settings; a private folder
 # keeps every run starting from the same place.
 export XDG_CONFIG_HOME=$work/config
+# The recent captures are kept under the state folder: the test's own, never the user's.
+export XDG_STATE_HOME=$work/state
 # No session bus unless a test starts its own (private_session_bus): the program under test never
 # meets the user's own bus, nor a copy of the program running there.
 export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-session-bus

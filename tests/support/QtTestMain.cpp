@@ -2,6 +2,7 @@
 // Test main for window logic: the offscreen platform unless the X server fixture gives a display.
 #include <QApplication>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "support/TestSupport.h"
@@ -17,7 +18,18 @@ int main(int argc, char** argv) {
   QApplication::setHighDpiScaleFactorRoundingPolicy(
       Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
   setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  // The captures a test shows are kept, as the program keeps them: in a folder of the test's own,
+  // never in the user's.
+  char state[] = "/tmp/tolvane-test-state-XXXXXX";
+  if (!mkdtemp(state)) return 1;
+  setenv("XDG_STATE_HOME", state, 1);
+  int result = 0;
+  {
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    result = RUN_ALL_TESTS();
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(state, ignored);
+  return result;
 }

@@ -214,6 +214,7 @@ void TForm1::ShowCaptureResult() {
   EndCapture();
   Document.TakeCapture(Document.Scratch());
   if (Gate.State() == TCaptureGate::TState::Closing) return;
+  KeepCapture();
   setVisible(true);
   BringWindowToFront(this);
   EnableImageCommands();

@@ -60,6 +60,8 @@ void TForm1::PictureOpened() {
   const std::string name = ExtractFileName(Document.Path());
   StatusBar1->SetPanelText(1, " " + (name.empty() ? "" : name + " ") + IntToStr(picture.Width()) +
                                   " x " + IntToStr(picture.Height()));
+  // A picture that is not the capture: nothing to say of where a capture is kept.
+  StatusBar1->SetMessageText("");
   EnableImageCommands();
 }
 
@@ -106,6 +108,8 @@ void TForm1::ASaveAsExecute() {
     return;
   Document.SaveAs(name);
   LastSavedPath = name;
+  // Saved now: where a capture was kept no longer matters.
+  StatusBar1->SetMessageText("");
 }
 
 void TForm1::SavePictureDialog1TypeChange() {

@@ -1,0 +1,105 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What keeping the recent captures adds to a capture as the user sees it: the window's own
+// capture-shown handler (the grabbed 3840 x 2160 picture taken as the working picture, the window
+// brought back, the status bar) with the store and without it, timed on the user-interface thread
+// alone; the writer finishes untimed before the next run, so that each run meets it idle, as a
+// user's next capture does. Then the writer's own work for one capture (PNG, synced file,
+// thumbnail, pruning), which no user waits for, against memcpy of the picture.
+//
+//   build/bench/bench_form_capture [benchmark flags]
+// The captures go to a folder of the run's own under /tmp (XDG_STATE_HOME), removed at the end.
+#include <benchmark/benchmark.h>
+
+#include "BenchSupport.h"
+
+#include <QApplication>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/MainWindow.h"
+#include "picture/PictureObjects.h"
+#include "widgets/Application.h"
+
+namespace {
+
+constexpr const char* kMemcpy = "memcpy";
+
+using bench_support::Picture;
+
+std::unique_ptr<TForm1> form;
+
+TForm1& Form() {
+  if (!form) {
+    SetMessageBoxHook([](TMessageKind, const std::string&, const std::string&) {});
+    CreatePictureObjects();
+    form = std::make_unique<TForm1>();
+    form->show();
+  }
+  return *form;
+}
+
+// The capture-shown path, the grabbed picture put in place untimed (as the grab leaves it).
+// keep: with the program's store; without it, a keeper with no folder does nothing.
+void CaptureShown(benchmark::State& state, bool keep, bool timeTheWriter) {
+  TForm1& form = Form();
+  const std::string folder = form.Keeper->Folder();
+  if (!keep) form.Keeper = std::make_unique<TCaptureKeeper>("");
+  for (auto _ : state) {
+    state.PauseTiming();
+    form.Keeper->WaitIdle();
+    form.Document.Scratch().Assign(Picture());
+    state.ResumeTiming();
+    form.ShowCaptureResult();
+    if (timeTheWriter) form.Keeper->WaitIdle();
+  }
+  form.Keeper->WaitIdle();
+  if (!keep) form.Keeper = std::make_unique<TCaptureKeeper>(folder);
+}
+
+// The store's own step alone: the hand-over to the writer and the status bar's line.
+void KeepAlone(benchmark::State& state) {
+  TForm1& form = Form();
+  for (auto _ : state) {
+    state.PauseTiming();
+    form.Keeper->WaitIdle();
+    form.Document.Scratch().Assign(Picture());
+    state.ResumeTiming();
+    form.KeepCapture();
+  }
+  form.Keeper->WaitIdle();
+}
+
+void RegisterAll() {
+  bench_support::Register(kMemcpy, bench_support::MemcpyFloor, 5);
+  bench_support::Register(
+      "shown/without-store", [](benchmark::State& s) { CaptureShown(s, false, false); }, 5);
+  bench_support::Register(
+      "shown/with-store", [](benchmark::State& s) { CaptureShown(s, true, false); }, 5);
+  bench_support::Register("keep-alone", KeepAlone, 5);
+  bench_support::Register(
+      "shown+written/with-store", [](benchmark::State& s) { CaptureShown(s, true, true); }, 5);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  char state[] = "/tmp/tolvane-bench-state-XXXXXX";
+  if (!mkdtemp(state)) return 1;
+  setenv("XDG_STATE_HOME", state, 1);
+  {
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RegisterAll();
+    bench_support::RatioReporter reporter(kMemcpy);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    form.reset();
+    benchmark::Shutdown();
+  }
+  std::filesystem::remove_all(state);
+  return 0;
+}

@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Keeps every shown capture in the recent captures' folder, written on a thread of its own so that
+// the window never waits for the encoder or the disk.
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "core/Graphics.h"
+#include "recent/RecentCaptures.h"
+
+class TCaptureKeeper {
+ public:
+  // Told, once for each capture that could not be kept, why (one line, in English); by default
+  // written to standard error.
+  using TReport = std::function<void(const std::string& line)>;
+  TCaptureKeeper(std::string folder, TRecentLimits limits = {}, TReport report = {});
+  // Writes what is still waiting first: a capture shown before the program ends is kept.
+  ~TCaptureKeeper();
+  TCaptureKeeper(const TCaptureKeeper&) = delete;
+  TCaptureKeeper& operator=(const TCaptureKeeper&) = delete;
+
+  const std::string& Folder() const { return folder_; }
+
+  // Takes the capture over (no copy) and has it written as a new file, synced before it gets its
+  // name, then a thumbnail beside it; the oldest captures beyond the limits are removed. Returns
+  // the file it will be kept in: named after unixMs, the counter raised past any name given out
+  // before (a name another program took meanwhile moves the file to the next counter). Empty, and
+  // nothing written, without a folder.
+  std::string Keep(TBitmap capture, int64_t unixMs);
+  // A picture already written, given back so that its memory serves the next capture; empty when
+  // there is none.
+  TBitmap TakeSpare();
+  // Returns once everything handed over is written (or has failed).
+  void WaitIdle();
+
+ private:
+  struct Job {
+    TBitmap picture;
+    int64_t unixMs;
+    int counter;
+  };
+  void Run();
+  void Write(Job& job);
+
+  const std::string folder_;
+  const TRecentLimits limits_;
+  TReport report_;
+  std::mutex mutex_;
+  std::condition_variable wake_, idle_;
+  std::deque<Job> jobs_;
+  bool busy_ = false;
+  bool ending_ = false;
+  TBitmap spare_;
+  TCaptureName last_{INT64_MIN, 0};
+  std::thread worker_;  // started by the first capture
+};

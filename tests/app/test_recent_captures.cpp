@@ -1,0 +1,125 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The recent captures through the main window: each shown capture kept, the status bar saying
+// where, and File > Recent Captures opening one as File > Open does.
+#include <gtest/gtest.h>
+
+#include <QMenu>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "codecs/PngCodec.h"
+#include "recent/RecentCaptures.h"
+#include "support/FormFixture.h"
+#include "support/TestSupport.h"
+
+using testing_support::FormTest;
+using testing_support::PatternBitmap;
+using testing_support::ReadFileBytes;
+using testing_support::SamePixels;
+using testing_support::ScopedEnv;
+using testing_support::TempDir;
+
+namespace {
+
+// The user's home in a folder of the test's own, with no XDG state folder set: the captures go to
+// ~/.local/state/tolvane/captures there.
+class RecentCapturesTest : public FormTest {
+ protected:
+  void SetUp() override {
+    home.emplace("HOME", dir.Path().string());
+    state.emplace("XDG_STATE_HOME", "");
+    FormTest::SetUp();
+  }
+  void TearDown() override {
+    FormTest::TearDown();
+    state.reset();
+    home.reset();
+  }
+  std::string Folder() const { return dir.File(".local/state/tolvane/captures"); }
+  // Captures the fake screen showing `screen`, and waits until the capture is written.
+  void CaptureShowing(const TBitmap& screen) {
+    FakeScreen().Screen = screen;
+    form->MenuCaptureFullScreen->Click();
+    form->Keeper->WaitIdle();
+  }
+  // The submenu as it opens.
+  std::vector<std::unique_ptr<TMenuItem>>& OpenRecentMenu() {
+    emit form->MenuRecentCaptures->Submenu()->aboutToShow();
+    return form->RecentCaptureItems;
+  }
+
+  TempDir dir;
+  std::optional<ScopedEnv> home, state;
+};
+
+TEST_F(RecentCapturesTest, EachCaptureIsKeptAndTheStatusBarSaysWhereUntilSaved) {
+  const TBitmap screen = PatternBitmap(64, 48, 3);
+  CaptureShowing(screen);
+  const std::vector<TRecentCapture> kept = ListRecentCaptures(Folder());
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(ReadFileBytes(kept[0].path), EncodePng(screen));
+  const std::string name = std::filesystem::path(kept[0].path).filename();
+  EXPECT_EQ(form->StatusBar1->MessageText(), "Kept in ~/.local/state/tolvane/captures/" + name);
+
+  const std::string saved = dir.File("saved.png");
+  SetFileDialogDriver([&](TFileDialog& dialog) {
+    dialog.FileName = saved;
+    return true;
+  });
+  form->SaveAs->Click();
+  EXPECT_EQ(ReadFileBytes(saved), EncodePng(screen));
+  EXPECT_EQ(form->StatusBar1->MessageText(), "");
+}
+
+TEST_F(RecentCapturesTest, TheMenuListsThemNewestFirstAndOpensOneAsOpenDoes) {
+  EXPECT_EQ(form->MenuRecentCaptures->Enabled(), true);
+  {
+    auto& items = OpenRecentMenu();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0]->Caption(), "No recent captures");
+    EXPECT_FALSE(items[0]->Enabled());
+  }
+  const TBitmap older = PatternBitmap(64, 48, 1), newer = PatternBitmap(40, 30, 2);
+  CaptureShowing(older);
+  CaptureShowing(newer);
+  const std::vector<TRecentCapture> kept = ListRecentCaptures(Folder());
+  ASSERT_EQ(kept.size(), 2u);
+  auto& items = OpenRecentMenu();
+  ASSERT_EQ(items.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(items[i]->Caption(), "&" + std::to_string(i + 1) + "  " + RecentCaptureText(kept[i]));
+    EXPECT_FALSE(items[i]->Native()->icon().isNull()) << "a thumbnail";
+  }
+
+  // The older capture, over a picture drawn on: it becomes the picture and Undo's snapshot, as
+  // an opened file does.
+  form->InvertColorClick();
+  items[1]->Click();
+  EXPECT_TRUE(SamePixels(older, Picture()));
+  EXPECT_TRUE(SamePixels(older, form->Document.Snapshot()));
+  EXPECT_EQ(form->Document.Path(), kept[1].path);
+  EXPECT_EQ(form->StatusBar1->PanelText(1),
+            " " + std::filesystem::path(kept[1].path).filename().string() + " 64 x 48");
+  EXPECT_EQ(form->StatusBar1->MessageText(), "") << "an opened file is kept where it is";
+  EXPECT_TRUE(boxes.empty());
+}
+
+// A capture removed after the menu was filled: Open's error box, and the picture stays.
+TEST_F(RecentCapturesTest, AnEntryWhoseFileIsGoneShowsOpensErrorBox) {
+  const TBitmap screen = PatternBitmap(64, 48, 4);
+  CaptureShowing(screen);
+  auto& items = OpenRecentMenu();
+  ASSERT_EQ(items.size(), 1u);
+  const std::string path = ListRecentCaptures(Folder()).at(0).path;
+  std::filesystem::remove(path);
+  items[0]->Click();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "Cannot open file " + path + ": No such file or directory");
+  EXPECT_TRUE(SamePixels(screen, Picture()));
+  EXPECT_TRUE(form->Document.Path().empty());
+}
+
+}  // namespace
