@@ -112,15 +112,4 @@ inline void Register(const std::string& name, std::function<void(benchmark::Stat
       ->ReportAggregatesOnly(true);
 }
 
-// The floor the ratios are read against: one copy of the picture's bytes.
-inline void MemcpyFloor(benchmark::State& state) {
-  const TBitmap& source = Picture();
-  TBitmap target(source);
-  for (auto _ : state) {
-    std::memcpy(target.Bits(), source.Bits(), source.SizeInBytes());
-    benchmark::DoNotOptimize(target.Bits());
-    benchmark::ClobberMemory();
-  }
-}
-
 }  // namespace bench_support
