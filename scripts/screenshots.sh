@@ -79,13 +79,18 @@ _popups_open() { [ "$(_popups | wc -l)" -eq "$1" ]; }
 
 picture scene "$work/pictures/scene.bmp" 640 400
 printf '[Configuration]\nLanguage=English\nForm Left=60\nForm Top=40\n' >"$work/tolvane.ini"
-map_keysyms Cyrillic_i Cyrillic_es
+map_keysyms Cyrillic_i Cyrillic_es Cyrillic_ef Cyrillic_ze Cyrillic_ve
 start_program
 open_file "$work/pictures/scene.bmp"
 
 for lang in en ru; do
   echo "== $lang"
-  if [ $lang = en ]; then image=alt+i help=alt+h; else image=alt+Cyrillic_i help=alt+Cyrillic_es; fi
+  if [ $lang = en ]; then
+    file=alt+f capture=alt+c image=alt+i view=alt+v help=alt+h
+  else
+    file=alt+Cyrillic_ef capture=alt+Cyrillic_ze image=alt+Cyrillic_i view=alt+Cyrillic_ve
+    help=alt+Cyrillic_es
+  fi
   if [ $lang = ru ]; then
     focus_main
     keys alt+h Up Right Down Return # Help > Language > Russian
@@ -104,6 +109,26 @@ for lang in en ru; do
   # A click on the picture closes the menus and leaves the menu bar, as Esc would only in steps.
   xdotool mousemove --window "$main_window" 300 300 click 1
   poll _popups_open 0 || fail "the menus did not close"
+
+  # Capture, with its Delay submenu open.
+  park_pointer
+  focus_main
+  keys "$capture" Down Down Down Down Down Down Right
+  poll _popups_open 2 || fail "the Capture menu and its Delay submenu did not open"
+  shot_menus "capture-menu-$lang"
+  xdotool mousemove --window "$main_window" 300 300 click 1
+  poll _popups_open 0 || fail "the menus did not close"
+
+  # The picture at 200 %, with the View menu open.
+  park_pointer
+  focus_main
+  keys ctrl+plus ctrl+plus "$view"
+  poll _popups_open 1 || fail "the View menu did not open"
+  shot_menus "view-menu-$lang"
+  keys Escape
+  poll _popups_open 0 || fail "the View menu did not close"
+  focus_main
+  keys ctrl+0
 
   focus_main
   keys "$image" Return # Resize
@@ -137,6 +162,39 @@ for lang in en ru; do
   keys Escape
   wait_gone "$overlay" "the region overlay"
   wait_main_back
+
+  # A capture kept (the status bar says where), then File > Recent Captures over it.
+  focus_main
+  watch_main
+  keys ctrl+shift+f
+  wait_main_back
+  focus_main
+  shot_window "$main_window" "captured-$lang"
+  park_pointer
+  keys "$file" Down Down Down Right
+  poll _popups_open 2 || fail "the File menu and Recent Captures did not open"
+  shot_menus "recent-captures-$lang"
+  xdotool mousemove --window "$main_window" 300 300 click 1
+  poll _popups_open 0 || fail "the menus did not close"
+
+  # The countdown of a delayed capture (Delay > 10 s), given up with Esc.
+  focus_main
+  keys "$capture" Down Down Down Down Down Down Right Down Down Down Down Return
+  watch_main
+  keys ctrl+shift+f
+  wait_window '.'
+  countdown=$found
+  wait_focus "$countdown"
+  shot_window "$countdown" "countdown-$lang"
+  keys Escape
+  wait_gone "$countdown" "the countdown"
+  wait_main_back
+  focus_main
+  keys "$capture" Down Down Down Down Down Down Right Return # Delay > None
+  # The scene again for the next language (Ctrl+O: the menu's letter is the language's).
+  focus_main
+  keys ctrl+o
+  file_dialog '.+' "$work/pictures/scene.bmp"
 done
 
 focus_main
