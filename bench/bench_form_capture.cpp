@@ -78,7 +78,14 @@ void RegisterAll() {
       "shown/without-store", [](benchmark::State& s) { CaptureShown(s, false, false); }, 5);
   bench_support::Register(
       "shown/with-store", [](benchmark::State& s) { CaptureShown(s, true, false); }, 5);
-  bench_support::Register("keep-alone", KeepAlone, 5);
+  // Each round waits, untimed, for the writer (about half a second at 4K): a fixed count of
+  // rounds, since a minimum time over so short a step would take thousands of them.
+  benchmark::RegisterBenchmark("keep-alone", KeepAlone)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime()
+      ->Iterations(20)
+      ->Repetitions(5)
+      ->ReportAggregatesOnly(true);
   bench_support::Register(
       "shown+written/with-store", [](benchmark::State& s) { CaptureShown(s, true, true); }, 5);
 }
