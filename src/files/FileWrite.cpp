@@ -294,10 +294,14 @@ std::string SaveFileNumbered(const std::string& path, std::string_view bytes) {
   throw CreateError(NumberedFileName(path, kMaxFileNumber), TFileWriteError{EEXIST});
 }
 
-void CreateFolders(const std::string& folder) {
+void MakeFoldersAbove(const std::string& folder, unsigned mode) {
   for (size_t slash = folder.find('/', 1); slash != std::string::npos;
        slash = folder.find('/', slash + 1))
-    ::mkdir(folder.substr(0, slash).c_str(), 0777);  // an existing folder stays as it is
+    ::mkdir(folder.substr(0, slash).c_str(), mode);  // an existing folder stays as it is
+}
+
+void CreateFolders(const std::string& folder) {
+  MakeFoldersAbove(folder, 0777);
   int error = ::mkdir(folder.c_str(), 0777) == 0 ? 0 : errno;
   struct stat st {};
   if (error == EEXIST)

@@ -60,6 +60,11 @@ std::string SaveFileNumbered(const std::string& path, std::string_view bytes);
 // umask; raises Msg::CannotCreateFolder with the system's reason when it is not a folder after.
 void CreateFolders(const std::string& folder);
 
+// Makes each missing folder of path that ends at one of its slashes ("a/b/" makes a and a/b,
+// "a/b" only a) with mode, less the umask; existing ones stay as they are, and failures are
+// left to whoever uses the folders.
+void MakeFoldersAbove(const std::string& folder, unsigned mode);
+
 // As WriteFileReplacing, raising CreateError's failure when nothing was written.
 void SaveFileReplacing(const std::string& path, std::string_view bytes);
 

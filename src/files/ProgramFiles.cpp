@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "core/SysUtils.h"
+#include "files/FileWrite.h"
 
 namespace {
 
@@ -78,8 +79,5 @@ std::string RecentCapturesFolder(const TProgramLayout& layout, const TEnvironmen
 }
 
 void CreateFoldersAbove(const std::string& file) {
-  const std::string folder = ExtractFilePath(file);
-  for (size_t slash = folder.find('/', 1); slash != std::string::npos;
-       slash = folder.find('/', slash + 1))
-    mkdir(folder.substr(0, slash).c_str(), 0700);  // an existing folder stays as it is
+  MakeFoldersAbove(ExtractFilePath(file), 0700);
 }
