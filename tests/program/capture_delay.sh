@@ -6,6 +6,7 @@
 # picture: the file is exactly the screen.
 source "$(dirname "$0")/lib.bash"
 shots=$work/shots
+_file_in() { [ -n "$(ls "$1" 2>/dev/null)" ]; }
 settings() {
   printf '[Configuration]\nSave Each Capture=1\nSave Each Capture Folder=%s\nCapture Delay=%s\n' \
     "$shots" "$1" >"$work/tolvane.ini"
@@ -35,6 +36,9 @@ hide_main
 park_pointer
 still_screen "$work/screen.xwd"
 capture_by_key ctrl+shift+f
+# The window is shown first, then the file is written: wait for it (a hidden temporary name is
+# only ever its dot-name, which ls leaves out).
+poll _file_in "$shots" || fail "the delayed capture was not written"
 files=($(ls "$shots"))
 [ ${#files[@]} -eq 1 ] || fail "expected one file, found: ${files[*]:-none}"
 pixels screen-part "$shots/${files[0]}" "$work/screen.xwd" 0 0 "$screen_width" "$screen_height" ||

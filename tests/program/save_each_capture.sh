@@ -7,6 +7,7 @@ source "$(dirname "$0")/lib.bash"
 shots=$work/shots/made
 printf '[Configuration]\nSave Each Capture=1\nSave Each Capture Folder=%s\nSave Each Capture Name=shot_%%Y-%%m-%%d.png\n' \
   "$shots" >"$work/tolvane.ini"
+_two_files() { [ "$(ls "$shots" | wc -l)" -ge 2 ]; }
 start_program
 # Minimised, with no other window to take the keyboard: the screen stays as dumped until the grab.
 hide_main
@@ -16,6 +17,8 @@ day=$(date +%Y-%m-%d)
 capture_by_key ctrl+shift+f
 poll test -s "$shots/shot_$day.png" || fail "the first capture was not written"
 capture_by_key ctrl+shift+f
+# The window is shown before the file is written.
+poll _two_files || fail "the second capture was not written: $(ls "$shots")"
 
 files=($(ls "$shots"))
 [ ${#files[@]} -eq 2 ] || fail "expected two files, found: ${files[*]:-none}"
