@@ -20,6 +20,7 @@
 #include "widgets/Application.h"
 #include "widgets/Clipboard.h"
 #include "widgets/DevicePixels.h"
+#include "widgets/MarkPainter.h"
 
 TForm1* Form1 = nullptr;
 TAboutBox* AboutBox = nullptr;
@@ -180,6 +181,8 @@ void TForm1::WireHandlers() {
   ImageDraw->OnSelect = [this](const TRect& selection) { Document.SetSelection(selection); };
   ImageDraw->OnDragOut = [this] { DragOut(); };
   Document.OnSelectionChange = [this] { SelectionChanged(); };
+  Document.MarkPainter = PaintMark;
+  MarkEditor.MeasureText = MeasureMarkText;
   // Any program's picture on the clipboard can be pasted, one there before the start too.
   WatchClipboard(this, [this] { RunGuarded([this] { UpdatePasteCommands(); }); });
   UpdatePasteCommands();

@@ -9,6 +9,7 @@
 #include "app/CaptureGate.h"
 #include "app/CaptureKinds.h"
 #include "core/Graphics.h"
+#include "marks/MarkEditor.h"
 #include "picture/PictureDocument.h"
 #include "recent/CaptureKeeper.h"
 #include "transform/ResizeImage.h"
@@ -115,6 +116,9 @@ class TForm1 : public QMainWindow {
   // The working picture, its undo snapshot and its file; the handlers change the picture only
   // through it, and the view follows its changes.
   TPictureDocument Document;
+  // The mark-up tools over the document's marks: the tool bar chooses the tool and style, the
+  // view hands it the pointer and the keys.
+  TMarkEditor MarkEditor{Document.Marks()};
   // The view after a change of the picture: sized to it when it was replaced, repainted.
   void PictureChanged(TPictureChange change);
 
