@@ -25,6 +25,7 @@
 
 class QMenuBar;
 class QToolBar;
+class TIniFile;
 class TFormRegion;
 
 // The main window. Its handlers are defined in the folders they belong to (Form1*.cpp there).
@@ -107,6 +108,8 @@ class TForm1 : public QMainWindow {
   void AAboutExecute();
   void EnableImageCommands();
   void ReadSettings();
+  // The mark-up tool and style the settings file keeps.
+  void ReadMarkSettings(TIniFile& ini);
   void WriteSettings();
   static std::string SettingsPath();
   // The settings file was there but too large to read: it is left alone, and the user is told

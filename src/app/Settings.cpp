@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file: the language, the window's outer bounds and the choices of the menus, read at
 // start and written at exit.
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+
 #include "app/MainWindow.h"
 #include "core/NumberText.h"
 #include "files/IniFiles.h"
@@ -16,6 +20,52 @@ const char* const kHotKeySection = "HotKeys";
 const char* const kSaveEachCaptureFolderKey = "Save Each Capture Folder";
 const char* const kSaveEachCaptureNameKey = "Save Each Capture Name";
 const char* const kCaptureDelayKey = "Capture Delay";
+const char* const kMarkToolKey = "Mark Tool";
+const char* const kMarkColorKey = "Mark Color";
+const char* const kMarkWidthKey = "Mark Width";
+const char* const kMarkFontSizeKey = "Mark Font Size";
+
+// The mark-up tools under the names the settings file gives them.
+const std::pair<TTool, const char*> kToolNames[] = {{TTool::Select, "Select"},
+                                                    {TTool::Rectangle, "Rectangle"},
+                                                    {TTool::Ellipse, "Ellipse"},
+                                                    {TTool::Line, "Line"},
+                                                    {TTool::Arrow, "Arrow"},
+                                                    {TTool::Pen, "Pen"},
+                                                    {TTool::Highlighter, "Highlighter"},
+                                                    {TTool::Text, "Text"},
+                                                    {TTool::Step, "Step"},
+                                                    {TTool::Solid, "Solid"},
+                                                    {TTool::Pixelate, "Pixelate"},
+                                                    {TTool::Blur, "Blur"}};
+
+const char* ToolName(TTool tool) {
+  for (const auto& [t, name] : kToolNames)
+    if (t == tool) return name;
+  return "Select";
+}
+
+// An unknown name keeps the default tool.
+TTool ToolOfName(const std::string& name, TTool fallback) {
+  for (const auto& [t, n] : kToolNames)
+    if (name == n) return t;
+  return fallback;
+}
+
+// Colours are written as the web writes them, #rrggbb; anything else keeps the default.
+std::string ColorText(TColor color) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02x%02x%02x", unsigned(color & 0xff),
+                unsigned((color >> 8) & 0xff), unsigned((color >> 16) & 0xff));
+  return text;
+}
+TColor ColorOfText(const std::string& text, TColor fallback) {
+  unsigned r, g, b;
+  char end;
+  if (text.size() != 7 || std::sscanf(text.c_str(), "#%2x%2x%2x%c", &r, &g, &b, &end) != 3)
+    return fallback;
+  return RGBColor(uint8_t(r), uint8_t(g), uint8_t(b));
+}
 
 // The checks of the Capture menu the settings file keeps, each under its key.
 struct TCheckSetting {
@@ -68,7 +118,19 @@ void TForm1::ReadSettings() {
   SaveEachCaptureName =
       ini.ReadString(kSection, kSaveEachCaptureNameKey, "Tolvane_%Y-%m-%d_%H-%M-%S.png");
   SetCaptureDelay(ini.ReadInteger(kSection, kCaptureDelayKey, 0));
+  ReadMarkSettings(ini);
   ReadHotKeySettings();
+}
+
+void TForm1::ReadMarkSettings(TIniFile& ini) {
+  // Out-of-range numbers are taken in to the nearest the tools offer.
+  const TMarkStyle defaults;
+  MarkEditor.SetTool(ToolOfName(ini.ReadString(kSection, kMarkToolKey, ""), TTool::Select));
+  MarkEditor.SetColor(ColorOfText(ini.ReadString(kSection, kMarkColorKey, ""), defaults.Color));
+  MarkEditor.SetWidth(
+      std::clamp(ini.ReadInteger(kSection, kMarkWidthKey, defaults.Width), 1, kMaxMarkWidth));
+  MarkEditor.SetFontSize(std::clamp(ini.ReadInteger(kSection, kMarkFontSizeKey, defaults.FontSize),
+                                    kMinMarkFontSize, kMaxMarkFontSize));
 }
 
 namespace {
@@ -137,6 +199,16 @@ void TForm1::WriteSettings() {
     WriteOnceChanged(values, path, check.key, checked ? "1" : "0", !checked);
   }
   WriteOnceChanged(values, path, kCaptureDelayKey, IntToStr(CaptureDelay()), CaptureDelay() == 0);
+  const TMarkStyle defaults;
+  const TMarkStyle& style = MarkEditor.Style();
+  WriteOnceChanged(values, path, kMarkToolKey, ToolName(MarkEditor.Tool()),
+                   MarkEditor.Tool() == TTool::Select);
+  WriteOnceChanged(values, path, kMarkColorKey, ColorText(style.Color),
+                   style.Color == defaults.Color);
+  WriteOnceChanged(values, path, kMarkWidthKey, IntToStr(style.Width),
+                   style.Width == defaults.Width);
+  WriteOnceChanged(values, path, kMarkFontSizeKey, IntToStr(style.FontSize),
+                   style.FontSize == defaults.FontSize);
   // One replacement of the whole file: two copies closing at the same moment leave the bounds of
   // one of them, never a mix of both.
   TIniFile(path).WriteValues(values);

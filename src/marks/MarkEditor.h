@@ -29,6 +29,11 @@ enum class TTool : uint8_t {
 // The kind of mark a tool places (Select places none: Rectangle is returned).
 TMarkKind MarkKindOf(TTool tool);
 
+// The widths and font sizes the tools offer lie within these.
+constexpr int kMaxMarkWidth = 32;
+constexpr int kMinMarkFontSize = 6;
+constexpr int kMaxMarkFontSize = 200;
+
 // What new marks take: the colour, width and font size the tools share.
 struct TMarkStyle {
   TColor Color = clRed;

@@ -418,6 +418,41 @@ TEST_F(StartupTest, SaveEachCaptureAndTheDelayAreKeptOnceChosen) {
   }
 }
 
+// The mark-up tool, colour, width and font size are kept as the Delay is: nothing in the file
+// until changed, then as left. Values the tools cannot take fall back or are taken in.
+TEST_F(StartupTest, MarkToolAndStyleAreKeptOnceChosen) {
+  Start();
+  EXPECT_EQ(Form1->MarkEditor.Tool(), TTool::Select);
+  Stop();
+  for (const char* key : {"Mark Tool", "Mark Color", "Mark Width", "Mark Font Size"})
+    EXPECT_EQ(Setting(key), "<none>") << key;
+  Start();
+  Form1->MarkEditor.SetTool(TTool::Pixelate);
+  Form1->MarkEditor.SetColor(RGBColor(0x12, 0xab, 0xef));
+  Form1->MarkEditor.SetWidth(8);
+  Form1->MarkEditor.SetFontSize(24);
+  Stop();
+  EXPECT_EQ(Setting("Mark Tool"), "Pixelate");
+  EXPECT_EQ(Setting("Mark Color"), "#12abef");
+  EXPECT_EQ(Setting("Mark Width"), "8");
+  EXPECT_EQ(Setting("Mark Font Size"), "24");
+  Start();
+  EXPECT_EQ(Form1->MarkEditor.Tool(), TTool::Pixelate);
+  EXPECT_EQ(Form1->MarkEditor.Style().Color, RGBColor(0x12, 0xab, 0xef));
+  EXPECT_EQ(Form1->MarkEditor.Style().Width, 8);
+  EXPECT_EQ(Form1->MarkEditor.Style().FontSize, 24);
+  Stop();
+  WriteFileBytes(settings,
+                 "[Configuration]\nMark Tool=Lasso\nMark Color=red\nMark Width=0\n"
+                 "Mark Font Size=100000\n");
+  Start();
+  EXPECT_EQ(Form1->MarkEditor.Tool(), TTool::Select);
+  EXPECT_EQ(Form1->MarkEditor.Style().Color, TMarkStyle{}.Color);
+  EXPECT_EQ(Form1->MarkEditor.Style().Width, 1);
+  EXPECT_EQ(Form1->MarkEditor.Style().FontSize, kMaxMarkFontSize);
+  Stop();
+}
+
 // The folder and the name pattern come from the settings file as the user wrote them ("~" the
 // home folder); without them, Screenshots in the user's pictures folder and a dated PNG name.
 TEST_F(StartupTest, SaveEachCaptureFolderAndNameComeFromTheSettings) {
