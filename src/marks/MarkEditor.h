@@ -73,8 +73,9 @@ class TMarkEditor {
 
   // The Text tool's press puts a text mark there (or, on a text mark, edits that one) and typing
   // begins; typing goes into that mark until it ends.
-  bool Typing() const { return typing_ >= 0; }
-  int TypingIndex() const { return typing_; }
+  bool Typing() const { return TypingIndex() >= 0; }
+  // The text mark being typed into, or -1.
+  int TypingIndex() const { return typing_ < marks_.Count() ? typing_ : -1; }
   void Type(const std::string& utf8);
   void Backspace();
   // An empty text mark is removed when typing ends.
@@ -96,5 +97,12 @@ class TMarkEditor {
   // What the press grabbed: a new mark being drawn, a whole mark moved, or one of its handles.
   enum class TGrab : uint8_t { None, New, Move, Handle } grab_ = TGrab::None;
   TMarkHandle handle_ = TMarkHandle::None;
+  // The mark the press grabbed, and where the pointer was last (a new box's first corner).
+  int grabbed_ = -1;
+  TPoint anchor_{};
   TPoint last_{};
+  TMark NewMark(TPoint p) const;
+  void PressText(TPoint p, int tolerance);
+  // Ends a new mark: one that covers nothing yet (a click with a box, line or arrow tool) goes.
+  void FinishNew();
 };

@@ -81,6 +81,21 @@ void TMarkList::Move(int index, int dx, int dy) {
   Change(index, [=](TMark& m) { MoveMark(m, dx, dy); });
 }
 
+void TMarkList::SetPoints(int index, std::vector<TPoint> points) {
+  Change(index, [&](TMark& m) { m.Points = std::move(points); });
+}
+
+void TMarkList::AddPoint(int index, TPoint point) {
+  if (index < 0 || index >= Count()) return;
+  // Only the new stretch of the path is drawn anew: its last point to the new one, with the
+  // mark's width around them.
+  TMark& mark = marks_[size_t(index)];
+  TMark stretch = mark;
+  stretch.Points = {mark.Points.empty() ? point : mark.Points.back(), point};
+  mark.Points.push_back(point);
+  Changed(MarkBounds(stretch));
+}
+
 void TMarkList::DragHandle(int index, TMarkHandle handle, TPoint to) {
   Change(index, [=](TMark& m) { ::DragHandle(m, handle, to); });
 }

@@ -37,6 +37,9 @@ class TMarkList {
   // The topmost mark that point hits within tolerance (picture pixels), else -1.
   int HitTest(TPoint point, int tolerance) const;
   void Move(int index, int dx, int dy);
+  // A mark being drawn: its points replaced, or one more point on its path.
+  void SetPoints(int index, std::vector<TPoint> points);
+  void AddPoint(int index, TPoint point);
   void DragHandle(int index, TMarkHandle handle, TPoint to);
   void SetColor(int index, TColor color);
   void SetWidth(int index, int width);
