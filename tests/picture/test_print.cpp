@@ -200,6 +200,8 @@ TEST_F(PrintTest, AFileThatCannotBeWrittenIsOneErrorAndChangesNothing) {
 // Marks over the picture are printed drawn in, with the one snapshot Undo goes back to; a print
 // given up in its dialog leaves them marks.
 TEST_F(PrintTest, ThePrintHoldsTheMarks) {
+  Answer([](QPrinter& printer) { printer.setPageLayout(kLetter); });
+  form->PrintSetup->Click();
   const TBitmap picture = Quarters(120, 80);
   ShowWithCommands(picture);
   TMark solid;
@@ -211,8 +213,7 @@ TEST_F(PrintTest, ThePrintHoldsTheMarks) {
   form->Print->Click();
   EXPECT_EQ(form->Document.Marks().Count(), 1);
 
-  Answer([](QPrinter& printer) { printer.setPageLayout(kLetter); });
-  form->PrintSetup->Click();
+  Answer();
   form->Print->Click();
   ASSERT_TRUE(boxes.empty()) << boxes[0].text;
   EXPECT_TRUE(form->Document.Marks().Empty());
