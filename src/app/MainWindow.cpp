@@ -182,6 +182,8 @@ void TForm1::WireHandlers() {
   ImageDraw->OnDragOut = [this] { DragOut(); };
   Document.OnSelectionChange = [this] { SelectionChanged(); };
   Document.MarkPainter = PaintMark;
+  // A marked picture that goes is kept with the captures, the marks drawn in.
+  Document.OnMarksLeft = [this](TBitmap flattened) { KeepInRecent(std::move(flattened)); };
   MarkEditor.MeasureText = MeasureMarkText;
   // Any program's picture on the clipboard can be pasted, one there before the start too.
   WatchClipboard(this, [this] { RunGuarded([this] { UpdatePasteCommands(); }); });
@@ -216,6 +218,8 @@ void TForm1::FormDestroy() {
   UnregisterHotKeys();
   WriteSettings();
   ClearDragFiles(true);
+  // The keeper, which goes with the window, writes it before the program ends.
+  Document.LeaveMarks();
 }
 
 void TForm1::EnableImageCommands() {
