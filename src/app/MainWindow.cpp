@@ -42,6 +42,7 @@ TForm1::TForm1() {
 
   BuildCommands();
   BuildToolBar();
+  MarkBar = std::make_unique<TMarkBar>(this);
   OpenPictureDialog1.Filter =
       "All (*.jpg;*.jpeg;*.bmp;*.png;*.ico)|*.jpg;*.jpeg;*.bmp;*.png;*.ico|JPEG Image File "
       "(*.jpg;*.jpeg)|*.jpg;*.jpeg|Bitmaps (*.bmp)|*.bmp|PNG image (*.png)|*.png|Icons "
@@ -183,6 +184,7 @@ void TForm1::WireHandlers() {
   Document.OnSelectionChange = [this] { SelectionChanged(); };
   Document.MarkPainter = PaintMark;
   MarkEditor.MeasureText = MeasureMarkText;
+  WireMarkBar();
   // Any program's picture on the clipboard can be pasted, one there before the start too.
   WatchClipboard(this, [this] { RunGuarded([this] { UpdatePasteCommands(); }); });
   UpdatePasteCommands();
@@ -224,6 +226,7 @@ void TForm1::EnableImageCommands() {
     (this->*command.item)->SetEnabled(true);
     if (command.button) (this->*command.button)->SetEnabled(true);
   }
+  MarkBar->SetEnabled(true);
 }
 
 void TForm1::ImageDrawMouseMove(int x, int y) {
@@ -307,6 +310,12 @@ bool TForm1::eventFilter(QObject* watched, QEvent* e) {
   // A widget of the window that took the keyboard (the menu bar after a menu was closed, a tool
   // button after a dialog) would otherwise swallow Esc. Open pop-up menus and a highlighted
   // menu-bar item keep their own Esc, as menus do everywhere.
+  // A highlighted menu-bar item takes plain letters as its menus' letters, before the mark-up
+  // tools' keys do.
+  if (e->type() == QEvent::ShortcutOverride && watched == MainMenu1 && MainMenu1->activeAction()) {
+    e->accept();
+    return true;
+  }
   if (e->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(e);
     auto* widget = qobject_cast<QWidget*>(watched);
