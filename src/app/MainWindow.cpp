@@ -14,6 +14,7 @@
 #include "app/About.h"
 #include "app/Commands.h"
 #include "app/Icons.h"
+#include "app/ToolBars.h"
 #include "core/MessageTexts.h"
 #include "core/NumberText.h"
 #include "picture/PictureObjects.h"
@@ -151,13 +152,7 @@ void TForm1::BuildCommands() {
 }
 
 void TForm1::BuildToolBar() {
-  ToolBar1 = new QToolBar(this);
-  ToolBar1->setObjectName("ToolBar1");
-  ToolBar1->setMovable(false);
-  ToolBar1->setFloatable(false);
-  ToolBar1->setFixedHeight(30);
-  ToolBar1->setIconSize(QSize(16, 16));
-  addToolBar(Qt::TopToolBarArea, ToolBar1);
+  ToolBar1 = AddWindowToolBar(this, "ToolBar1");
   for (const TCommand& command : MainWindowCommands()) {
     if (!command.button) continue;
     if (command.gapBefore) {

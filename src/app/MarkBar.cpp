@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "app/Icons.h"
+#include "app/ToolBars.h"
 
 namespace {
 
@@ -79,13 +80,7 @@ QIcon WithColorStrip(const QIcon& picture, TColor color) {
 
 TMarkBar::TMarkBar(QMainWindow* window) {
   for (auto& [key, text] : DesignedTexts()) texts_[key] = text;
-  bar_ = new QToolBar(window);
-  bar_->setObjectName("MarkBar");
-  bar_->setMovable(false);
-  bar_->setFloatable(false);
-  bar_->setFixedHeight(30);
-  bar_->setIconSize(QSize(16, 16));
-  window->addToolBar(Qt::TopToolBarArea, bar_);
+  bar_ = AddWindowToolBar(window, "MarkBar");
   AddTools(window);
   bar_->addSeparator();
 
