@@ -43,13 +43,13 @@ TEST(AfterPaint, CallsOnceTheEventLoopIsBackFromTheNextPaint) {
 TEST(AfterPaint, WithoutAPaintCallsAfterTheLongestWait) {
   QWidget widget;
   int calls = 0;
-  auto* after = new TAfterPaint(&widget, 5, [&] { ++calls; });
-  after->Arm();
+  auto* after = new TAfterPaint(&widget, 50, [&] { ++calls; });
   QElapsedTimer waited;
   waited.start();
+  after->Arm();
   while (calls == 0 && waited.elapsed() < 30000) QCoreApplication::processEvents();
   EXPECT_EQ(calls, 1);
-  EXPECT_GE(waited.elapsed(), 5);
+  EXPECT_GE(waited.elapsed(), 40) << "not before the longest wait";
 }
 
 }  // namespace
