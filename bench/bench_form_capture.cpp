@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What keeping the recent captures adds to a capture as the user sees it: the window's own
 // capture-shown handler (the grabbed 3840 x 2160 picture taken as the working picture, the window
-// brought back, the status bar) with the store and without it, timed on the user-interface thread
-// alone; the writer finishes untimed before the next run, so that each run meets it idle, as a
-// user's next capture does. Then the writer's own work for one capture (PNG, synced file,
-// thumbnail, pruning), which no user waits for, against memcpy of the picture.
+// brought back, the status bar) and the window's paint of it, with the store and without it, timed
+// on the user-interface thread alone; the writer finishes untimed before the next run, so that
+// each run meets it idle, as a user's next capture does. Then the writer's own work for one capture
+// (PNG, synced file, thumbnail, pruning), which no user waits for, against memcpy of the picture.
 //
 //   build/bench/bench_form_capture [benchmark flags]
 // The captures go to a folder of the run's own under /tmp (XDG_STATE_HOME), removed at the end.
@@ -49,10 +49,13 @@ void CaptureShown(benchmark::State& state, bool keep, bool timeTheWriter) {
   if (!keep) form.Keeper = std::make_unique<TCaptureKeeper>("");
   for (auto _ : state) {
     state.PauseTiming();
+    // What the event loop would run after the paint, the writer's start among it.
+    QCoreApplication::processEvents();
     form.Keeper->WaitIdle();
     form.Document.Scratch().Assign(Picture());
     state.ResumeTiming();
     form.ShowCaptureResult();
+    form.repaint();
     if (timeTheWriter) form.Keeper->WaitIdle();
   }
   form.Keeper->WaitIdle();

@@ -210,6 +210,8 @@ void TForm1::FormReady() {
 
 void TForm1::FormDestroy() {
   Gate.Close();
+  // A capture closed before its paint is written while the program ends.
+  Keeper->Release();
   // The keys go first, so that nothing can start a capture (and show the window again) while
   // the settings are written, or while a box says they could not be.
   UnregisterHotKeys();

@@ -15,6 +15,7 @@
 #include "recent/CaptureKeeper.h"
 #include "transform/ResizeImage.h"
 #include "widgets/Actions.h"
+#include "widgets/AfterPaint.h"
 #include "widgets/Countdown.h"
 #include "widgets/Dialogs.h"
 #include "widgets/Image.h"
@@ -238,11 +239,16 @@ class TForm1 : public QMainWindow {
   std::unique_ptr<TCaptureKeeper> Keeper;
   // Makes the keeper for the user's folder and has the submenu filled as it opens.
   void WireRecentCaptures();
-  // The shown capture goes to the keeper; the status bar says where it is kept, after its panels
-  // (which a capture leaves as they were), until a picture is opened or saved.
+  // The shown capture goes to the keeper, which writes it once the view has painted it; the status
+  // bar says where it is kept, after its panels (which a capture leaves as they were), until a
+  // picture is opened or saved.
   void KeepCapture();
   // Hands a picture to the keeper; returns the file it will be kept in, empty without a folder.
   std::string KeepInRecent(TBitmap picture);
+  TAfterPaint* KeeperRelease = nullptr;
+  // The writer found the name given out taken by another program: the status bar, while it still
+  // says where the capture is kept, names the file written.
+  void CaptureKeptElsewhere(const std::string& given, const std::string& kept);
   // The submenu's items, made anew each time it opens: the kept captures, newest first.
   void FillRecentCaptures();
   std::vector<std::unique_ptr<TMenuItem>> RecentCaptureItems;

@@ -36,30 +36,51 @@ TBitmap Thumbnail(const TBitmap& picture) {
 
 }  // namespace
 
-TCaptureKeeper::TCaptureKeeper(std::string folder, TRecentLimits limits, TReport report)
+TCaptureKeeper::TCaptureKeeper(std::string folder, TRecentLimits limits, TReport report, TKept kept)
     : folder_(std::move(folder)),
       limits_(limits),
-      report_(report ? std::move(report) : TReport(ToStandardError)) {}
+      report_(report ? std::move(report) : TReport(ToStandardError)),
+      kept_(std::move(kept)) {}
 
 TCaptureKeeper::~TCaptureKeeper() {
   {
     std::lock_guard lock(mutex_);
     ending_ = true;
+    // A capture still held is written all the same.
+    held_ = false;
+    if (!jobs_.empty()) StartWriter();
   }
   wake_.notify_one();
   if (worker_.joinable()) worker_.join();
 }
 
-std::string TCaptureKeeper::Keep(TBitmap capture, int64_t unixMs) {
+std::string TCaptureKeeper::Keep(TBitmap capture, int64_t unixMs, TStart start) {
   if (folder_.empty() || capture.Empty()) return std::string();
   std::lock_guard lock(mutex_);
   // Two captures of one millisecond, or a clock set back, never share a name.
   const int counter = unixMs == last_.unixMs ? last_.counter + 1 : 1;
   last_ = {unixMs, counter};
   jobs_.push_back({std::move(capture), unixMs, counter});
-  if (!worker_.joinable()) worker_ = std::thread([this] { Run(); });
-  wake_.notify_one();
+  held_ = start == TStart::OnRelease;
+  if (!held_) {
+    StartWriter();
+    wake_.notify_one();
+  }
   return folder_ + "/" + CaptureFileName(unixMs, counter);
+}
+
+void TCaptureKeeper::Release() {
+  {
+    std::lock_guard lock(mutex_);
+    if (!held_) return;
+    held_ = false;
+    StartWriter();
+  }
+  wake_.notify_one();
+}
+
+void TCaptureKeeper::StartWriter() {
+  if (!worker_.joinable()) worker_ = std::thread([this] { Run(); });
 }
 
 TBitmap TCaptureKeeper::TakeSpare() {
@@ -68,6 +89,7 @@ TBitmap TCaptureKeeper::TakeSpare() {
 }
 
 void TCaptureKeeper::WaitIdle() {
+  Release();
   std::unique_lock lock(mutex_);
   idle_.wait(lock, [this] { return jobs_.empty() && !busy_; });
 }
@@ -78,7 +100,7 @@ void TCaptureKeeper::Run() {
                       ::getpriority(PRIO_PROCESS, 0) + kWriterNiceness);
   std::unique_lock lock(mutex_);
   for (;;) {
-    wake_.wait(lock, [this] { return ending_ || !jobs_.empty(); });
+    wake_.wait(lock, [this] { return ending_ || (!held_ && !jobs_.empty()); });
     if (jobs_.empty()) return;  // ending, and nothing left to write
     Job job = std::move(jobs_.front());
     jobs_.pop_front();
@@ -97,7 +119,8 @@ void TCaptureKeeper::Run() {
 }
 
 void TCaptureKeeper::Write(Job& job) {
-  std::string path = folder_ + "/" + CaptureFileName(job.unixMs, job.counter);
+  const std::string given = folder_ + "/" + CaptureFileName(job.unixMs, job.counter);
+  std::string path = given;
   try {
     const std::string png = EncodePng(job.picture);
     CreateFoldersAbove(path);
@@ -109,6 +132,7 @@ void TCaptureKeeper::Write(Job& job) {
         throw CreateError(path, why);
       path = folder_ + "/" + CaptureFileName(job.unixMs, job.counter);
     }
+    if (kept_) kept_(given, path);
     // The thumbnail is only a convenience: the menu does without one that could not be written.
     const std::string thumbnail = ThumbnailPath(path);
     CreateFoldersAbove(thumbnail);

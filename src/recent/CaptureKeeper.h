@@ -18,7 +18,11 @@ class TCaptureKeeper {
   // Told, once for each capture that could not be kept, why (one line, in English); by default
   // written to standard error.
   using TReport = std::function<void(const std::string& line)>;
-  TCaptureKeeper(std::string folder, TRecentLimits limits = {}, TReport report = {});
+  // Told, on the writer's thread, once for each capture whose file is in place: the file Keep gave
+  // out and the one written, which differ when another program took the name meanwhile.
+  using TKept = std::function<void(const std::string& given, const std::string& kept)>;
+  TCaptureKeeper(std::string folder, TRecentLimits limits = {}, TReport report = {},
+                 TKept kept = {});
   // Writes what is still waiting first: a capture shown before the program ends is kept.
   ~TCaptureKeeper();
   TCaptureKeeper(const TCaptureKeeper&) = delete;
@@ -31,11 +35,16 @@ class TCaptureKeeper {
   // the file it will be kept in: named after unixMs, the counter raised past any name given out
   // before (a name another program took meanwhile moves the file to the next counter). Empty, and
   // nothing written, without a folder.
-  std::string Keep(TBitmap capture, int64_t unixMs);
+  // OnRelease holds the writer back until Release(), WaitIdle or the keeper's end, so that the
+  // window can put the capture on the screen with the processor and the memory to itself.
+  enum class TStart { Now, OnRelease };
+  std::string Keep(TBitmap capture, int64_t unixMs, TStart start = TStart::Now);
+  // Lets the writer begin what is held; nothing happens when nothing is.
+  void Release();
   // A picture already written, given back so that its memory serves the next capture; empty when
   // there is none.
   TBitmap TakeSpare();
-  // Returns once everything handed over is written (or has failed).
+  // Releases what is held, and returns once everything handed over is written (or has failed).
   void WaitIdle();
 
  private:
@@ -46,16 +55,20 @@ class TCaptureKeeper {
   };
   void Run();
   void Write(Job& job);
+  // Starts the writer, unless it runs; the lock held.
+  void StartWriter();
 
   const std::string folder_;
   const TRecentLimits limits_;
   TReport report_;
+  const TKept kept_;
   std::mutex mutex_;
   std::condition_variable wake_, idle_;
   std::deque<Job> jobs_;
   bool busy_ = false;
   bool ending_ = false;
+  bool held_ = false;
   TBitmap spare_;
   TCaptureName last_{INT64_MIN, 0};
-  std::thread worker_;  // started by the first capture
+  std::thread worker_;  // started by the first capture let go
 };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMimeData>
@@ -25,6 +26,7 @@ using testing_support::ReadFileBytes;
 using testing_support::SamePixels;
 using testing_support::ScopedEnv;
 using testing_support::TempDir;
+using testing_support::WriteFileBytes;
 
 namespace {
 
@@ -76,6 +78,28 @@ TEST_F(RecentCapturesTest, EachCaptureIsKeptAndTheStatusBarSaysWhereUntilSaved) 
   form->SaveAs->Click();
   EXPECT_EQ(ReadFileBytes(saved), EncodePng(screen));
   EXPECT_EQ(form->StatusBar1->MessageText(), "");
+}
+
+// The writer waits for the window's paint; another copy of the program that takes the name given
+// out meanwhile moves the capture to the next counter, and the status bar follows it there.
+TEST_F(RecentCapturesTest, TheStatusBarNamesTheFileWrittenWhenTheNameWasTaken) {
+  const TBitmap screen = PatternBitmap(64, 48, 5);
+  FakeScreen().Screen = screen;
+  form->MenuCaptureFullScreen->Click();
+  const std::string prefix = "Kept in ~/.local/state/tolvane/captures/";
+  const std::string shown = form->StatusBar1->MessageText();
+  ASSERT_EQ(shown.compare(0, prefix.size(), prefix), 0) << shown;
+  const std::string given = shown.substr(prefix.size());
+  ASSERT_EQ(given.substr(given.size() - 4), ".png");
+  EXPECT_TRUE(ListRecentCaptures(Folder()).empty()) << "nothing written before the paint";
+  std::filesystem::create_directories(Folder());
+  WriteFileBytes(Folder() + "/" + given, "another copy's");
+  form->Keeper->WaitIdle();
+  QCoreApplication::sendPostedEvents();
+  const std::string moved = given.substr(0, given.size() - 4) + "_2.png";
+  EXPECT_EQ(form->StatusBar1->MessageText(), prefix + moved);
+  EXPECT_EQ(ReadFileBytes(Folder() + "/" + moved), EncodePng(screen));
+  EXPECT_EQ(ReadFileBytes(Folder() + "/" + given), "another copy's");
 }
 
 TEST_F(RecentCapturesTest, TheMenuListsThemNewestFirstAndOpensOneAsOpenDoes) {

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "codecs/PngCodec.h"
@@ -204,6 +205,41 @@ TEST(CaptureKeeper, NamesOfOneMillisecondNeverClash) {
   EXPECT_EQ(ReadFileBytes(folder + "/2026-12-18_03-40-12.345_2.png"), EncodePng(b));
   EXPECT_EQ(ReadFileBytes(folder + "/2026-12-18_03-40-12.346.png"), "another copy's");
   EXPECT_EQ(ReadFileBytes(folder + "/2026-12-18_03-40-12.346_2.png"), EncodePng(c));
+}
+
+// A capture held for the window's paint is not written before Release, WaitIdle or the keeper's
+// end: a name another copy takes meanwhile moves it to the next counter, and the keeper says where
+// it went.
+TEST(CaptureKeeper, AHeldCaptureWaitsAndSaysWhereItWent) {
+  TempDir dir;
+  const std::string folder = dir.Path().string();
+  std::mutex mutex;
+  std::vector<std::pair<std::string, std::string>> kept;
+  const TBitmap a = PatternBitmap(8, 8, 1), b = PatternBitmap(8, 8, 2), c = PatternBitmap(8, 8, 3);
+  {
+    TCaptureKeeper keeper(folder, {}, {}, [&](const std::string& given, const std::string& as) {
+      std::lock_guard lock(mutex);
+      kept.emplace_back(given, as);
+    });
+    const std::string given = keeper.Keep(TBitmap(a), kTime, TCaptureKeeper::TStart::OnRelease);
+    WriteFileBytes(given, "another copy's");
+    keeper.Release();
+    keeper.WaitIdle();
+    keeper.Keep(TBitmap(b), kTime + 1000, TCaptureKeeper::TStart::OnRelease);
+    WriteFileBytes(folder + "/" + CaptureFileName(kTime + 1000, 1), "another copy's");
+    keeper.WaitIdle();
+    // Held when the program ends: written all the same.
+    keeper.Keep(TBitmap(c), kTime + 2000, TCaptureKeeper::TStart::OnRelease);
+  }
+  EXPECT_EQ(ReadFileBytes(folder + "/2026-12-18_03-40-12.345.png"), "another copy's");
+  EXPECT_EQ(ReadFileBytes(folder + "/2026-12-18_03-40-12.345_2.png"), EncodePng(a));
+  EXPECT_EQ(ReadFileBytes(folder + "/2026-12-18_03-40-13.345_2.png"), EncodePng(b));
+  EXPECT_EQ(ReadFileBytes(folder + "/2026-12-18_03-40-14.345.png"), EncodePng(c));
+  const std::string first = folder + "/2026-12-18_03-40-1";
+  EXPECT_EQ(kept, (std::vector<std::pair<std::string, std::string>>{
+                      {first + "2.345.png", first + "2.345_2.png"},
+                      {first + "3.345.png", first + "3.345_2.png"},
+                      {first + "4.345.png", first + "4.345.png"}}));
 }
 
 // The keeper prunes as it writes; and whatever is handed over before it goes is written, as when

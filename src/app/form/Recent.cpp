@@ -22,6 +22,14 @@ int64_t NowMs() {
       .count();
 }
 
+// The longest the writer waits for the view to paint a capture: the time in which a crash loses a
+// capture it would otherwise have begun to write.
+constexpr int kMostPaintWaitMs = 40;
+
+std::string KeptInText(const std::string& path) {
+  return MessageText(Msg::CaptureKeptIn, {PathFromHome(path, ProcessEnvironment()("HOME"))});
+}
+
 // The capture's thumbnail as the menu shows it; none when it is missing or damaged. Thumbnails are
 // a few kilobytes, cheap to read here.
 QIcon ThumbnailIcon(const std::string& capturePath) {
@@ -35,8 +43,18 @@ QIcon ThumbnailIcon(const std::string& capturePath) {
 }  // namespace
 
 void TForm1::WireRecentCaptures() {
-  Keeper =
-      std::make_unique<TCaptureKeeper>(RecentCapturesFolder(kProgramLayout, ProcessEnvironment()));
+  // Told on the writer's thread; the window hears it on its own.
+  auto onKept = [this](const std::string& given, const std::string& kept) {
+    if (given == kept) return;
+    QMetaObject::invokeMethod(
+        this, [this, given, kept] { RunGuarded([&] { CaptureKeptElsewhere(given, kept); }); },
+        Qt::QueuedConnection);
+  };
+  Keeper = std::make_unique<TCaptureKeeper>(
+      RecentCapturesFolder(kProgramLayout, ProcessEnvironment()), TRecentLimits{},
+      TCaptureKeeper::TReport{}, std::move(onKept));
+  KeeperRelease = new TAfterPaint(ImageDraw, kMostPaintWaitMs,
+                                  [this] { RunGuarded([this] { Keeper->Release(); }); });
   connect(MenuRecentCaptures->Submenu(), &QMenu::aboutToShow, this,
           [this] { RunGuarded([this] { FillRecentCaptures(); }); });
 }
@@ -50,9 +68,15 @@ void TForm1::KeepCapture() {
   shown.Swap(Document.Scratch());
   TBitmap spare = Keeper->TakeSpare();
   Document.Scratch().Swap(spare);
-  const std::string path = KeepInRecent(std::move(shown));
-  StatusBar1->SetMessageText(
-      MessageText(Msg::CaptureKeptIn, {PathFromHome(path, ProcessEnvironment()("HOME"))}));
+  const std::string path =
+      Keeper->Keep(std::move(shown), NowMs(), TCaptureKeeper::TStart::OnRelease);
+  KeeperRelease->Arm();
+  StatusBar1->SetMessageText(KeptInText(path));
+}
+
+void TForm1::CaptureKeptElsewhere(const std::string& given, const std::string& kept) {
+  // A picture saved or opened since, or a newer capture, has a line of its own.
+  if (StatusBar1->MessageText() == KeptInText(given)) StatusBar1->SetMessageText(KeptInText(kept));
 }
 
 std::string TForm1::KeepInRecent(TBitmap picture) {
