@@ -20,6 +20,8 @@ packages=(
   procps
   # The printed page as pixels: a PDF printed by the program, drawn by pdftoppm.
   poppler-utils
+  # Reading words back from a picture: a redacted word must not be legible.
+  tesseract-ocr tesseract-ocr-eng
   # Wayland: Qt's native platform, and a headless sway with the screenshot portal for the Wayland tests.
   qt6-wayland sway swaybg grim wtype wl-clipboard libwayland-dev
   xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk pipewire pipewire-bin

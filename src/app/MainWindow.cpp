@@ -183,6 +183,8 @@ void TForm1::WireHandlers() {
   ImageDraw->OnDragOut = [this] { DragOut(); };
   Document.OnSelectionChange = [this] { SelectionChanged(); };
   Document.MarkPainter = PaintMark;
+  // A marked picture that goes is kept with the captures, the marks drawn in.
+  Document.OnMarksLeft = [this](TBitmap flattened) { KeepInRecent(std::move(flattened)); };
   MarkEditor.MeasureText = MeasureMarkText;
   ImageDraw->SetMarks(&Document.Marks(), Document.MarkPainter, &MarkEditor);
   Document.Marks().OnChange = [this](const TRect& area) { MarksChanged(area); };
@@ -219,6 +221,8 @@ void TForm1::FormDestroy() {
   UnregisterHotKeys();
   WriteSettings();
   ClearDragFiles(true);
+  // The keeper, which goes with the window, writes it before the program ends.
+  Document.LeaveMarks();
 }
 
 void TForm1::EnableImageCommands() {

@@ -239,6 +239,8 @@ class TForm1 : public QMainWindow {
   // The shown capture goes to the keeper; the status bar says where it is kept, after its panels
   // (which a capture leaves as they were), until a picture is opened or saved.
   void KeepCapture();
+  // Hands a picture to the keeper; returns the file it will be kept in, empty without a folder.
+  std::string KeepInRecent(TBitmap picture);
   // The submenu's items, made anew each time it opens: the kept captures, newest first.
   void FillRecentCaptures();
   std::vector<std::unique_ptr<TMenuItem>> RecentCaptureItems;

@@ -51,6 +51,24 @@ bool TPictureDocument::FlattenMarks() {
   return true;
 }
 
+void TPictureDocument::LeaveMarks() {
+  if (marks_.Empty()) return;
+  if (OnMarksLeft) {
+    if (!MarkPainter) throw Exception("The marks cannot be drawn: no painter is set");
+    // The picture is about to be replaced: its own memory goes, no copy is made.
+    TBitmap flattened;
+    flattened.Swap(picture_);
+    try {
+      DrawMarks(flattened, marks_, MarkPainter);
+    } catch (...) {
+      picture_.Swap(flattened);  // the replacement fails with a picture still shown
+      throw;
+    }
+    OnMarksLeft(std::move(flattened));
+  }
+  marks_.Clear();
+}
+
 void TPictureDocument::TakeSnapshot() {
   if (!FlattenMarks()) snapshot_.Assign(picture_);
 }
@@ -74,6 +92,7 @@ void TPictureDocument::OpenData(const uint8_t* data, size_t size, TPictureType t
 }
 
 void TPictureDocument::Opened(TBitmap& loaded, const std::string& path) {
+  LeaveMarks();
   snapshot_.Swap(loaded);
   snapshot_.SetPixelFormat(TPixelFormat::pf24bit);
   picture_.Assign(snapshot_);
@@ -107,6 +126,7 @@ void TPictureDocument::CaptureStarts() {
 }
 
 void TPictureDocument::TakeCapture(const TBitmap& captured) {
+  LeaveMarks();
   picture_.Assign(captured);
   path_.clear();
   Replaced();
@@ -201,6 +221,7 @@ void TPictureDocument::Resize(int width, int height, bool smooth) {
 }
 
 void TPictureDocument::Edit(const std::function<void(TBitmap& picture)>& change) {
+  FlattenMarks();
   change(picture_);
   Changed(TPictureChange::Pixels);
 }

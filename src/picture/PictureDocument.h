@@ -34,13 +34,16 @@ enum class TPictureChange { Pixels, Replaced };
 //   Save, SaveAs, SaveNew    the picture, once it is written
 //   Crop                     the picture before the cut
 //   SetPicture, Edit, Undo,  none
-//   TakeCapture, selection
+//   TakeCapture, selection,
+//   PictureOut
 //
-// Marks lie over the picture, editable, until a command that takes the snapshot (or Save, Save
-// As) draws them in first: FlattenMarks takes the snapshot then, and the command none of its own,
-// so one Undo brings back the picture from before both the marks and the command. Save and Save As
-// keep that snapshot rather than the written picture. While marks exist, Undo takes back the last
-// mark instead. A picture replaced by another drops them.
+// Marks lie over the picture, editable, until a command draws them in first: every command that
+// takes the snapshot, Save and Save As, Edit (Cut, Paste) and PictureOut (Copy, a drag, Print).
+// FlattenMarks takes the snapshot then, and the command none of its own, so one Undo brings back
+// the picture from before both the marks and the command. Save and Save As keep that snapshot
+// rather than the written picture. While marks exist, Undo takes back the last mark instead. A
+// picture replaced by another (Open, OpenData, TakeCapture, TakeNewPicture) hands the picture with
+// its marks drawn in to OnMarksLeft first, so that they are not lost.
 //
 // The selection is a rectangle of picture pixels, always normalised and inside the picture;
 // empty is none. It is cleared whenever the picture is replaced by one of another size or by one
@@ -83,6 +86,17 @@ class TPictureDocument {
   // Draws the marks into the picture, the snapshot taken first, and clears them. Without marks it
   // changes nothing and says false.
   bool FlattenMarks();
+  // The picture as it leaves the document (Copy, a drag, Print): the marks drawn in first.
+  const TBitmap& PictureOut() {
+    FlattenMarks();
+    return picture_;
+  }
+  // Told of the picture with its marks drawn in (taken over) when a picture with marks goes: it
+  // is replaced, or LeaveMarks says it goes.
+  std::function<void(TBitmap flattened)> OnMarksLeft;
+  // The picture goes (the window closes): with marks, it goes to OnMarksLeft, and the document
+  // is left with no picture.
+  void LeaveMarks();
 
   // Reads the file; a file that cannot be read changes nothing (picture, snapshot, path).
   void Open(const std::string& path);
@@ -127,7 +141,7 @@ class TPictureDocument {
   // Stretches the picture to width x height (blurred after when smooth). A size no picture can
   // have raises and changes nothing, not even the snapshot.
   void Resize(int width, int height, bool smooth);
-  // Draws on the picture in place with no snapshot (the clipboard's commands).
+  // Draws on the picture in place (the clipboard's commands): no snapshot but the marks' own.
   void Edit(const std::function<void(TBitmap& picture)>& change);
 
   // With marks, takes back the last one. Otherwise the snapshot becomes the picture again; the

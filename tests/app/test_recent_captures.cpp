@@ -3,13 +3,18 @@
 // where, and File > Recent Captures opening one as File > Open does.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QMimeData>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "codecs/PngCodec.h"
+#include "marks/MarkDrawing.h"
 #include "recent/RecentCaptures.h"
 #include "support/FormFixture.h"
 #include "support/TestSupport.h"
@@ -120,6 +125,66 @@ TEST_F(RecentCapturesTest, AnEntryWhoseFileIsGoneShowsOpensErrorBox) {
   EXPECT_EQ(boxes[0].text, "Cannot open file " + path + ": No such file or directory");
   EXPECT_TRUE(SamePixels(screen, Picture()));
   EXPECT_TRUE(form->Document.Path().empty());
+}
+
+// A marked picture that goes, however it goes, is kept as a capture of its own with its marks
+// drawn in, written by the keeper as a capture is; the capture it came from stays as it was.
+TEST_F(RecentCapturesTest, AMarkedPictureThatGoesIsKeptWithItsMarksDrawnIn) {
+  const std::string file = dir.File("other.png");
+  SavePngToFile(PatternBitmap(20, 10, 5), file);
+  const struct {
+    const char* name;
+    std::function<void()> replace;
+    size_t captures;  // the captures a replacement adds of its own
+  } cases[] = {
+      {"open", [&] { form->OpenPictureFile(file); }, 0},
+      {"dropped data",
+       [&] { form->OpenPictureData(EncodePng(PatternBitmap(5, 5)), TPictureType::Png); }, 0},
+      {"a capture", [&] { form->MenuCaptureFullScreen->Click(); }, 1},
+      {"paste as new",
+       [&] {
+         auto* data = new QMimeData;
+         data->setData("image/png", QByteArray::fromStdString(EncodePng(PatternBitmap(6, 6))));
+         QGuiApplication::clipboard()->setMimeData(data);
+         form->MenuPasteAsNewClick();
+       },
+       0},
+      {"recent captures",
+       [&] {
+         auto& items = OpenRecentMenu();
+         ASSERT_FALSE(items.empty());
+         items.back()->Click();
+       },
+       0},
+      {"the window closes", [&] { form->FormDestroy(); }, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TBitmap screen = PatternBitmap(64, 48, 3);
+    CaptureShowing(screen);
+    const size_t before = ListRecentCaptures(Folder()).size();
+    TMark solid, line;
+    solid.Kind = TMarkKind::Solid;
+    solid.Points = {{4, 4}, {30, 20}};
+    solid.Color = clBlack;
+    line.Kind = TMarkKind::Line;
+    line.Points = {{2, 40}, {60, 40}};
+    form->Document.Marks().Add(solid);
+    form->Document.Marks().Add(line);
+    TBitmap marked(form->Document.Picture());
+    DrawMarks(marked, form->Document.Marks(), form->Document.MarkPainter);
+    ASSERT_FALSE(SamePixels(marked, screen));
+
+    c.replace();
+    form->Keeper->WaitIdle();
+    EXPECT_TRUE(form->Document.Marks().Empty());
+    const std::vector<TRecentCapture> kept = ListRecentCaptures(Folder());
+    ASSERT_EQ(kept.size(), before + 1 + c.captures);
+    // Newest first: the marked picture went before the capture that replaced it.
+    EXPECT_EQ(ReadFileBytes(kept[c.captures].path), EncodePng(marked));
+    EXPECT_EQ(ReadFileBytes(kept[c.captures + 1].path), EncodePng(screen));
+    EXPECT_TRUE(boxes.empty());
+  }
 }
 
 }  // namespace

@@ -197,6 +197,35 @@ TEST_F(PrintTest, AFileThatCannotBeWrittenIsOneErrorAndChangesNothing) {
   EXPECT_FALSE(std::filesystem::exists(file));
 }
 
+// Marks over the picture are printed drawn in, with the one snapshot Undo goes back to; a print
+// given up in its dialog leaves them marks.
+TEST_F(PrintTest, ThePrintHoldsTheMarks) {
+  Answer([](QPrinter& printer) { printer.setPageLayout(kLetter); });
+  form->PrintSetup->Click();
+  const TBitmap picture = Quarters(120, 80);
+  ShowWithCommands(picture);
+  TMark solid;
+  solid.Kind = TMarkKind::Solid;
+  solid.Points = {{10, 10}, {49, 29}};
+  solid.Color = RGBColor(0, 255, 0);
+  form->Document.Marks().Add(solid);
+  SetPrintDialogDriver([](const char*, QPrinter&) { return false; });
+  form->Print->Click();
+  EXPECT_EQ(form->Document.Marks().Count(), 1);
+
+  Answer();
+  form->Print->Click();
+  ASSERT_TRUE(boxes.empty()) << boxes[0].text;
+  EXPECT_TRUE(form->Document.Marks().Empty());
+  const TBitmap page = PrintedPage();
+  ASSERT_EQ(page.Width(), 1056);
+  const TPoint at{468, 368};  // the picture's corner on the turned page
+  EXPECT_TRUE(Near(Rgb(page, at.X + 30, at.Y + 20), 0x00FF00, 24)) << "the mark";
+  EXPECT_TRUE(Near(Rgb(page, at.X + 55, at.Y + 35), kQuarters[0], 24)) << "beside it";
+  form->Undo->Click();
+  EXPECT_TRUE(SamePixels(picture, Picture()));
+}
+
 TEST_F(PrintTest, ACancelledPrintPrintsNothing) {
   ShowWithCommands(Quarters(40, 30));
   SetPrintDialogDriver([&](const char*, QPrinter& printer) {

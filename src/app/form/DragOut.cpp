@@ -18,12 +18,13 @@ std::string DragFolder() {
 }  // namespace
 
 std::unique_ptr<TPictureDragData> TForm1::DragData() {
-  // As Copy takes it: the picture's own pixels, the selection's frame being the view's.
+  // As Copy takes it: the picture's own pixels with the marks drawn in, the selection's frame
+  // being the view's.
   // The file is named after the picture's own file, when it has one.
   const std::string folder = DragFolder();
   const std::string stem = std::filesystem::path(Document.Path()).stem().string();
   const std::string name = (stem.empty() ? std::string("picture") : stem) + ".png";
-  return std::make_unique<TPictureDragData>(CopyOfRect(Document.Picture(), Document.CopyArea()),
+  return std::make_unique<TPictureDragData>(CopyOfRect(Document.PictureOut(), Document.CopyArea()),
                                             [folder, name](const std::string& png) {
                                               if (folder.empty()) throw EFCreateError(name);
                                               return WriteDragFile(folder, name, png);

@@ -123,7 +123,7 @@ void TForm1::SavePictureDialog1TypeChange() {
 void TForm1::APrintExecute() {
   SetPrintDocument();
   if (!PrintDialog1.Execute(this, Printer)) return;
-  Printer.Print(Document.Picture());
+  Printer.Print(Document.PictureOut());
 }
 
 void TForm1::APrintSetupExecute() {

@@ -57,7 +57,8 @@ void TForm1::DeleteSelectedMark() {
 
 namespace {
 
-// Copy and Cut share every step but the white fill; neither takes a snapshot. The selection's
+// Copy and Cut share every step but the white fill; neither takes a snapshot but the marks' (the
+// document's Edit draws them in first, as they leave with the copy). The selection's
 // frame is the view's, never in the picture, so the copy is the picture's own pixels. Only the
 // rows are copied here: the formats other programs read are made when they ask.
 void CopyToClipboard(TForm1& form, bool cut) {

@@ -50,9 +50,13 @@ void TForm1::KeepCapture() {
   shown.Swap(Document.Scratch());
   TBitmap spare = Keeper->TakeSpare();
   Document.Scratch().Swap(spare);
-  const std::string path = Keeper->Keep(std::move(shown), NowMs());
+  const std::string path = KeepInRecent(std::move(shown));
   StatusBar1->SetMessageText(
       MessageText(Msg::CaptureKeptIn, {PathFromHome(path, ProcessEnvironment()("HOME"))}));
+}
+
+std::string TForm1::KeepInRecent(TBitmap picture) {
+  return Keeper->Keep(std::move(picture), NowMs());
 }
 
 void TForm1::FillRecentCaptures() {

@@ -119,6 +119,8 @@ TEST(DocumentMarks, CommandsWorkOnTheMarkedPictureAndOneUndoGoesBackBeforeTheMar
        }},
       {"resize", [](TPictureDocument& d) { d.Resize(18, 14, true); }},
       {"save as", [&](TPictureDocument& d) { d.SaveAs(dir.File("marked.png")); }},
+      {"edit", [](TPictureDocument& d) { d.Edit([](TBitmap& p) { p.SetPixel(2, 2, 0); }); }},
+      {"picture out", [](TPictureDocument& d) { d.PictureOut(); }},
   };
   for (const auto& c : cases) {
     Document marked(picture);
@@ -134,14 +136,41 @@ TEST(DocumentMarks, CommandsWorkOnTheMarkedPictureAndOneUndoGoesBackBeforeTheMar
   }
 }
 
-TEST(DocumentMarks, APictureThatReplacesTheOneMarkedDropsTheMarks) {
-  Document d(PatternBitmap(9, 7, 5));
-  AddMarks(d);
-  d.TakeCapture(PatternBitmap(4, 4, 6));
-  EXPECT_TRUE(d.Marks().Empty());
-  AddMarks(d);
-  d.TakeNewPicture(PatternBitmap(4, 4, 7));
-  EXPECT_TRUE(d.Marks().Empty());
+// A picture that replaces the one marked hands the marked picture over before the marks go; a
+// replacement without marks hands over nothing.
+TEST(DocumentMarks, APictureThatReplacesTheOneMarkedHandsItOverWithTheMarksDrawnIn) {
+  TempDir dir;
+  const std::string file = dir.File("other.png");
+  Document(PatternBitmap(5, 5, 9)).SaveAs(file);
+  const TBitmap picture = PatternBitmap(9, 7, 5);
+  const struct {
+    const char* name;
+    std::function<void(TPictureDocument&)> replace;
+    bool pictureStays;
+  } cases[] = {
+      {"capture", [](TPictureDocument& d) { d.TakeCapture(PatternBitmap(4, 4, 6)); }, false},
+      {"new picture", [](TPictureDocument& d) { d.TakeNewPicture(PatternBitmap(4, 4, 7)); }, false},
+      {"open", [&](TPictureDocument& d) { d.Open(file); }, false},
+      {"open a file that cannot be read",
+       [&](TPictureDocument& d) { EXPECT_ANY_THROW(d.Open(dir.File("missing.png"))); }, true},
+      {"leave", [](TPictureDocument& d) { d.LeaveMarks(); }, false},
+  };
+  for (const auto& c : cases) {
+    Document d(picture);
+    std::vector<TBitmap> left;
+    d.OnMarksLeft = [&left](TBitmap flattened) { left.push_back(std::move(flattened)); };
+    c.replace(d);
+    EXPECT_TRUE(left.empty()) << c.name << ": no marks, nothing handed over";
+    if (!c.pictureStays) d.SetPicture(picture);
+    AddMarks(d);
+    const TBitmap expected = Marked(picture, d.Marks());
+    c.replace(d);
+    EXPECT_EQ(d.Marks().Empty(), !c.pictureStays) << c.name;
+    ASSERT_EQ(left.size(), c.pictureStays ? 0u : 1u) << c.name;
+    if (!c.pictureStays) {
+      EXPECT_TRUE(SamePixels(expected, left[0])) << c.name;
+    }
+  }
 }
 
 // The saved file holds none of the redacted area's pixels, and all the others as they were.
