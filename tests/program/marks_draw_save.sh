@@ -2,9 +2,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Marks drawn with the pointer on a picture opened from the command line, the tool chosen by the
 # settings file: a rectangle (and a second one taken back with Ctrl+Z), an arrow, a step badge, a
-# text typed in place, a solid and a pixelated redaction. Each run saves with Ctrl+S; the file
-# keeps every pixel outside the mark's reach, shows the mark's colour where it lies, and holds none
-# of the original pixels where a redaction lies.
+# text typed in place, a solid and a pixelated redaction; a copy with Ctrl+C reaches the clipboard
+# with its mark drawn in. Each run saves with Ctrl+S; the file keeps every pixel outside the mark's
+# reach, shows the mark's colour where it lies, and holds none of the original pixels where a
+# redaction lies.
 source "$(dirname "$0")/lib.bash"
 mkdir -p "$work/in"
 pixels make-bmp "$work/original.bmp" 300 200 4
@@ -40,15 +41,29 @@ drag() {
 
 click() { xdotool mousemove $((ox + $1)) $((oy + $2)) click 1; }
 
-# Saves with Ctrl+S over the opened file and ends the program.
-save_and_end() {
+# Saves with Ctrl+S over the opened file.
+save() {
   focus_main
   local before
   before=$(stat -c %i "$file")
   keys ctrl+s
   poll _replaced "$file" "$before" || fail "Ctrl+S did not replace $file"
+}
+
+end_program() {
   kill "$app_pid"
   wait_exit
+}
+
+save_and_end() {
+  save
+  end_program
+}
+
+# The clipboard holds the picture of the file $1 as PNG.
+_copy_of() {
+  timeout 10 xclip -selection clipboard -t image/png -o >"$work/copied.png" 2>/dev/null &&
+    pixels same-pixels "$1" "$work/copied.png" >/dev/null 2>&1
 }
 
 # The saved file is the original outside x y w h.
@@ -71,10 +86,18 @@ pixels color-near "$file" 21 50 "${red[@]}" 0 || fail "the rectangle's left edge
 pixels color-near "$file" 70 55 $(pixels pixel-of "$work/original.bmp" 70 55) 0 ||
   fail "the rectangle's inside changed"
 
-# An arrow from (150, 30) to (250, 100): its shaft's middle is red.
+# An arrow from (150, 30) to (250, 100): its shaft's middle is red. Copied with Ctrl+C before the
+# save, the clipboard's PNG is the saved picture, the arrow drawn in.
 start_marking Arrow
 drag 150 30 250 100
-save_and_end
+focus_main
+keys ctrl+c
+save
+poll _copy_of "$file" || {
+  pixels same-pixels "$file" "$work/copied.png"
+  fail "the clipboard does not hold the picture with its arrow"
+}
+end_program
 only_inside 135 15 130 100
 pixels color-near "$file" 200 65 "${red[@]}" 8 || fail "the arrow's shaft is not red"
 
