@@ -98,6 +98,14 @@ for lang in en ru; do
   focus_main
   shot_window "$main_window" "main-window-$lang"
 
+  # The mark-up bar with a tool chosen by its key; Select again afterwards, so that the clicks on
+  # the picture that close menus below mark nothing.
+  focus_main
+  keys r
+  shot_window "$main_window" "mark-up-bar-$lang"
+  focus_main
+  keys v
+
   # Image, with its Color submenu open (Resize, Rotate, Color).
   poll _popups_open 0 || fail "a menu stayed open"
   # The pointer goes first: a menu that has once had it under it lets its item go (and closes the

@@ -167,6 +167,9 @@ const TCommand kCommands[] = {
     // Its check says whether the view keeps the picture fitted, through resizes and new pictures.
     {.name = "FitWindow", .item = &F::FitWindow, .parent = &F::View1, .caption = "Fit Window",
      .check = C::Unchecked, .handler = &F::FitWindowClick},
+    // Choosing it turns its check over; the mark-up bar shows as the check says.
+    {.name = "MarkupToolBar", .item = &F::MarkupToolBar, .parent = &F::View1,
+     .caption = "Mark-up Tool Bar", .check = C::Checked},
 
     {.name = "Help1", .item = &F::Help1, .kind = K::Menu, .caption = "&Help"},
     // Contents has no handler: the command is inert.

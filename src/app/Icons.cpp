@@ -54,9 +54,12 @@ QIcon Drawn(const char* picture, std::span<const int> sizes) {
 std::vector<QIcon> MakeImageList() {
   std::vector<QIcon> list;
   for (const auto& spec : kIcons)
-    list.push_back(
-        QIcon::fromTheme(QString::fromLatin1(spec.theme), Drawn(spec.picture, kActionSizes)));
+    list.push_back(QIcon::fromTheme(QString::fromLatin1(spec.theme), OwnIcon(spec.picture)));
   return list;
+}
+
+QIcon OwnIcon(const char* picture) {
+  return Drawn(picture, kActionSizes);
 }
 
 QIcon ProgramIcon() {

@@ -14,6 +14,7 @@
 #include "app/About.h"
 #include "app/Commands.h"
 #include "app/Icons.h"
+#include "app/ToolBars.h"
 #include "core/MessageTexts.h"
 #include "core/NumberText.h"
 #include "picture/PictureObjects.h"
@@ -42,6 +43,7 @@ TForm1::TForm1() {
 
   BuildCommands();
   BuildToolBar();
+  MarkBar = std::make_unique<TMarkBar>(this);
   OpenPictureDialog1.Filter =
       "All (*.jpg;*.jpeg;*.bmp;*.png;*.ico)|*.jpg;*.jpeg;*.bmp;*.png;*.ico|JPEG Image File "
       "(*.jpg;*.jpeg)|*.jpg;*.jpeg|Bitmaps (*.bmp)|*.bmp|PNG image (*.png)|*.png|Icons "
@@ -151,13 +153,7 @@ void TForm1::BuildCommands() {
 }
 
 void TForm1::BuildToolBar() {
-  ToolBar1 = new QToolBar(this);
-  ToolBar1->setObjectName("ToolBar1");
-  ToolBar1->setMovable(false);
-  ToolBar1->setFloatable(false);
-  ToolBar1->setFixedHeight(30);
-  ToolBar1->setIconSize(QSize(16, 16));
-  addToolBar(Qt::TopToolBarArea, ToolBar1);
+  ToolBar1 = AddWindowToolBar(this, "ToolBar1");
   for (const TCommand& command : MainWindowCommands()) {
     if (!command.button) continue;
     if (command.gapBefore) {
@@ -188,6 +184,7 @@ void TForm1::WireHandlers() {
   MarkEditor.MeasureText = MeasureMarkText;
   ImageDraw->SetMarks(&Document.Marks(), Document.MarkPainter, &MarkEditor);
   Document.Marks().OnChange = [this](const TRect& area) { MarksChanged(area); };
+  WireMarkBar();
   // Any program's picture on the clipboard can be pasted, one there before the start too.
   WatchClipboard(this, [this] { RunGuarded([this] { UpdatePasteCommands(); }); });
   UpdatePasteCommands();
@@ -231,6 +228,7 @@ void TForm1::EnableImageCommands() {
     (this->*command.item)->SetEnabled(true);
     if (command.button) (this->*command.button)->SetEnabled(true);
   }
+  MarkBar->SetEnabled(true);
 }
 
 void TForm1::ImageDrawMouseMove(int x, int y) {
@@ -318,6 +316,12 @@ bool TForm1::eventFilter(QObject* watched, QEvent* e) {
   // A widget of the window that took the keyboard (the menu bar after a menu was closed, a tool
   // button after a dialog) would otherwise swallow Esc. Open pop-up menus and a highlighted
   // menu-bar item keep their own Esc, as menus do everywhere.
+  // A highlighted menu-bar item takes plain letters as its menus' letters, before the mark-up
+  // tools' keys do.
+  if (e->type() == QEvent::ShortcutOverride && watched == MainMenu1 && MainMenu1->activeAction()) {
+    e->accept();
+    return true;
+  }
   if (e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride) {
     auto* key = static_cast<QKeyEvent*>(e);
     auto* widget = qobject_cast<QWidget*>(watched);

@@ -8,6 +8,7 @@
 
 #include "app/CaptureGate.h"
 #include "app/CaptureKinds.h"
+#include "app/MarkBar.h"
 #include "core/Graphics.h"
 #include "marks/MarkEditor.h"
 #include "picture/PictureDocument.h"
@@ -70,7 +71,7 @@ class TForm1 : public QMainWindow {
       RotateVertically1, Rotate90CW1, Rotate90CCW1, MirrorX1, MirrorY1, MirrorXY1, Color1,
       RemoveColor, BlackWhite, InvertColor, ExtraColor, RedMask, GreenMask, BlueMask, AddBrightness,
       AddDarkness, Blur1, Sharpen1, Pixelize1, AddNoise;
-  std::unique_ptr<TMenuItem> View1, ZoomIn, ZoomOut, ActualSize, N6, FitWindow;
+  std::unique_ptr<TMenuItem> View1, ZoomIn, ZoomOut, ActualSize, N6, FitWindow, MarkupToolBar;
   std::unique_ptr<TMenuItem> Help1, Contents, About1, Language, MLangEnglish, MLangRussian;
   std::unique_ptr<TMenuItem> MenuRecentCaptures;
 
@@ -122,6 +123,12 @@ class TForm1 : public QMainWindow {
   // The mark-up tools over the document's marks: the tool bar chooses the tool and style, the
   // view hands it the pointer and the keys.
   TMarkEditor MarkEditor{Document.Marks()};
+  // The mark-up tool bar (form/MarkBar.cpp): beside ToolBar1, shown as View > Mark-up Tool Bar
+  // says, usable while there is a picture.
+  std::unique_ptr<TMarkBar> MarkBar;
+  void WireMarkBar();
+  // The bar shows the editor's tool and style.
+  void ShowMarkChoices();
   // The view after a change of the picture: sized to it when it was replaced, repainted.
   void PictureChanged(TPictureChange change);
   // The view after a change of the marks (area in picture pixels); once none is left (taken

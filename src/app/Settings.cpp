@@ -3,9 +3,9 @@
 // start and written at exit.
 #include <algorithm>
 #include <cstdio>
-#include <utility>
 
 #include "app/MainWindow.h"
+#include "app/MarkTools.h"
 #include "core/NumberText.h"
 #include "files/IniFiles.h"
 #include "files/ProgramFiles.h"
@@ -25,30 +25,10 @@ const char* const kMarkColorKey = "Mark Color";
 const char* const kMarkWidthKey = "Mark Width";
 const char* const kMarkFontSizeKey = "Mark Font Size";
 
-// The mark-up tools under the names the settings file gives them.
-const std::pair<TTool, const char*> kToolNames[] = {{TTool::Select, "Select"},
-                                                    {TTool::Rectangle, "Rectangle"},
-                                                    {TTool::Ellipse, "Ellipse"},
-                                                    {TTool::Line, "Line"},
-                                                    {TTool::Arrow, "Arrow"},
-                                                    {TTool::Pen, "Pen"},
-                                                    {TTool::Highlighter, "Highlighter"},
-                                                    {TTool::Text, "Text"},
-                                                    {TTool::Step, "Step"},
-                                                    {TTool::Solid, "Solid"},
-                                                    {TTool::Pixelate, "Pixelate"},
-                                                    {TTool::Blur, "Blur"}};
-
-const char* ToolName(TTool tool) {
-  for (const auto& [t, name] : kToolNames)
-    if (t == tool) return name;
-  return "Select";
-}
-
 // An unknown name keeps the default tool.
 TTool ToolOfName(const std::string& name, TTool fallback) {
-  for (const auto& [t, n] : kToolNames)
-    if (name == n) return t;
+  for (const TMarkToolRow& row : MarkToolRows())
+    if (name == row.setting) return row.tool;
   return fallback;
 }
 
@@ -67,14 +47,16 @@ TColor ColorOfText(const std::string& text, TColor fallback) {
   return RGBColor(uint8_t(r), uint8_t(g), uint8_t(b));
 }
 
-// The checks of the Capture menu the settings file keeps, each under its key.
+// The checks of the menus the settings file keeps, each under its key.
 struct TCheckSetting {
   const char* key;
   std::unique_ptr<TMenuItem> TForm1::*item;
+  bool byDefault = false;
 };
 const TCheckSetting kCheckSettings[] = {{"Copy Each Capture", &TForm1::MenuCopyEachCapture},
                                         {"Save Each Capture", &TForm1::MenuSaveEachCapture},
-                                        {"Include Pointer", &TForm1::MenuIncludePointer}};
+                                        {"Include Pointer", &TForm1::MenuIncludePointer},
+                                        {"Mark-up Tool Bar", &TForm1::MarkupToolBar, true}};
 
 // A folder the user wrote as "~/..." is below the home folder.
 std::string HomeExpanded(const std::string& folder) {
@@ -110,7 +92,7 @@ void TForm1::ReadSettings() {
   Bounds.SetHeight(ini.ReadInteger(kSection, "Form Height", Bounds.Height()));
   HotKeyAdviceGiven = ini.ReadInteger(kSection, kHotKeyAdviceKey, 0) == 1;
   for (const TCheckSetting& check : kCheckSettings)
-    (this->*check.item)->SetChecked(ini.ReadInteger(kSection, check.key, 0) == 1);
+    (this->*check.item)->SetChecked(ini.ReadInteger(kSection, check.key, check.byDefault) == 1);
   // Kept in the file only as the user writes them there: the defaults follow the pictures folder.
   SaveEachCaptureFolder = HomeExpanded(ini.ReadString(kSection, kSaveEachCaptureFolderKey, ""));
   if (SaveEachCaptureFolder.empty())
@@ -131,6 +113,7 @@ void TForm1::ReadMarkSettings(TIniFile& ini) {
       std::clamp(ini.ReadInteger(kSection, kMarkWidthKey, defaults.Width), 1, kMaxMarkWidth));
   MarkEditor.SetFontSize(std::clamp(ini.ReadInteger(kSection, kMarkFontSizeKey, defaults.FontSize),
                                     kMinMarkFontSize, kMaxMarkFontSize));
+  ShowMarkChoices();
 }
 
 namespace {
@@ -196,12 +179,12 @@ void TForm1::WriteSettings() {
   if (HotKeyAdviceGiven) values.push_back({kSection, kHotKeyAdviceKey, "1"});
   for (const TCheckSetting& check : kCheckSettings) {
     const bool checked = (this->*check.item)->Checked();
-    WriteOnceChanged(values, path, check.key, checked ? "1" : "0", !checked);
+    WriteOnceChanged(values, path, check.key, checked ? "1" : "0", checked == check.byDefault);
   }
   WriteOnceChanged(values, path, kCaptureDelayKey, IntToStr(CaptureDelay()), CaptureDelay() == 0);
   const TMarkStyle defaults;
   const TMarkStyle& style = MarkEditor.Style();
-  WriteOnceChanged(values, path, kMarkToolKey, ToolName(MarkEditor.Tool()),
+  WriteOnceChanged(values, path, kMarkToolKey, MarkToolRow(MarkEditor.Tool()).setting,
                    MarkEditor.Tool() == TTool::Select);
   WriteOnceChanged(values, path, kMarkColorKey, ColorText(style.Color),
                    style.Color == defaults.Color);

@@ -10,6 +10,7 @@
 #include "app/About.h"
 #include "app/Forms.h"
 #include "app/Icons.h"
+#include "app/MarkTools.h"
 #include "support/FormFixture.h"
 
 namespace {
@@ -66,6 +67,27 @@ TEST_F(NoThemeFormTest, EveryActionShowsAPictureOfItsOwnAtMenuAndToolBarSizes) {
     for (size_t a = 0; a < pictures.size(); ++a)
       for (size_t b = a + 1; b < pictures.size(); ++b)
         EXPECT_NE(pictures[a], pictures[b]) << "images " << a << " and " << b << " at " << size;
+  }
+}
+
+// The mark-up bar's pictures are ours on every machine: each tool, the colour, the width and the
+// font size show a picture of their own.
+TEST_F(NoThemeFormTest, EveryMarkUpChoiceShowsAPictureOfItsOwn) {
+  std::vector<std::pair<std::string, QIcon>> icons;
+  for (const TMarkToolRow& row : MarkToolRows())
+    icons.emplace_back(row.name, form->MarkBar->ToolAction(row.tool)->icon());
+  for (QToolButton* button : {form->MarkBar->ColorButton(), form->MarkBar->WidthButton(),
+                              form->MarkBar->FontSizeButton()})
+    icons.emplace_back(button->objectName().toStdString(), button->icon());
+  for (int size : {16, 24}) {
+    std::vector<QImage> pictures;
+    for (const auto& [name, icon] : icons) {
+      pictures.push_back(Rendered(icon, size));
+      EXPECT_GT(VisiblePixels(pictures.back()), size * size / 8) << name << " at " << size;
+    }
+    for (size_t a = 0; a < pictures.size(); ++a)
+      for (size_t b = a + 1; b < pictures.size(); ++b)
+        EXPECT_NE(pictures[a], pictures[b]) << icons[a].first << " and " << icons[b].first;
   }
 }
 

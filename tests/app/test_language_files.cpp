@@ -81,15 +81,17 @@ const std::map<std::string, std::vector<std::string>> kMenus = Menus();
 // The sixty-five texts the interface was designed with, the two of Capture > All Screens, Edit >
 // Paste as New Picture, the two of the selection (Select All, Crop to Selection) and Capture >
 // Copy Each Capture, Capture > Save Each Capture and the Delay menu with its five choices,
-// Capture > Include Pointer, File > Recent Captures, the View menu's five, then the About box's
+// Capture > Include Pointer, File > Recent Captures, the View menu's five and its Mark-up Tool Bar,
+// the mark-up bar's thirty-seven (its title, each tool's name and hint, the colour's hint, the
+// palette's eight and Custom Color, the width's and the font size's hints), then the About box's
 // line, the Resize dialog's texts and reasons, and the region overlay's hint.
 TEST(LanguageKeys, AreTheDistinctTextsOfTheInterface) {
   const auto& keys = LanguageKeys();
-  ASSERT_EQ(keys.size(), 102u);
-  EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()).size(), 102u);
+  ASSERT_EQ(keys.size(), 140u);
+  EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()).size(), 140u);
   EXPECT_EQ(keys.front(), "Form Caption");
-  EXPECT_EQ(keys[84], "AboutBox->Caption");
-  EXPECT_EQ(keys[100], "FormResize->PictureTooLarge");
+  EXPECT_EQ(keys[122], "AboutBox->Caption");
+  EXPECT_EQ(keys[138], "FormResize->PictureTooLarge");
   EXPECT_EQ(keys.back(), "FormRegion->Hint");
   for (const std::string& key : keys) {
     if (key == "Form Caption") continue;

@@ -7,8 +7,11 @@
 #include <QDialogButtonBox>
 #include <QKeySequence>
 #include <QLibraryInfo>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTranslator>
 #include <filesystem>
 #include <map>
@@ -450,6 +453,34 @@ TEST_F(StartupTest, MarkToolAndStyleAreKeptOnceChosen) {
   EXPECT_EQ(Form1->MarkEditor.Style().Color, TMarkStyle{}.Color);
   EXPECT_EQ(Form1->MarkEditor.Style().Width, 1);
   EXPECT_EQ(Form1->MarkEditor.Style().FontSize, kMaxMarkFontSize);
+  Stop();
+}
+
+// The mark-up bar shows what the settings file chose; View > Mark-up Tool Bar is kept once turned
+// off, and on again.
+TEST_F(StartupTest, TheMarkBarShowsTheKeptChoicesAndItsViewCheckIsKept) {
+  WriteFileBytes(settings,
+                 "[Configuration]\nMark Tool=Arrow\nMark Color=#0055ff\nMark Width=5\n"
+                 "Mark Font Size=32\n");
+  Start();
+  TMarkBar& bar = *Form1->MarkBar;
+  EXPECT_TRUE(bar.ToolAction(TTool::Arrow)->isChecked());
+  EXPECT_FALSE(bar.ToolAction(TTool::Select)->isChecked());
+  EXPECT_TRUE(bar.ColorButton()->menu()->findChild<QAction*>("MarkColorBlue")->isChecked());
+  EXPECT_EQ(bar.WidthButton()->text(), "5");
+  EXPECT_EQ(bar.FontSizeButton()->text(), "32");
+  EXPECT_TRUE(Form1->MarkupToolBar->Checked());
+  Stop();
+  EXPECT_EQ(Setting("Mark-up Tool Bar"), "<none>");
+  for (bool shown : {false, true}) {
+    Start();
+    EXPECT_EQ(Form1->MarkBar->Bar()->isHidden(), shown);
+    Form1->MarkupToolBar->Click();
+    Stop();
+    EXPECT_EQ(Setting("Mark-up Tool Bar"), shown ? "1" : "0");
+  }
+  Start();
+  EXPECT_FALSE(Form1->MarkBar->Bar()->isHidden());
   Stop();
 }
 

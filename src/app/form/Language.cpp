@@ -59,6 +59,11 @@ std::vector<TText> WindowTexts(TForm1* form) {
     property(name + "->Caption", item, &TMenuItem::Caption, &TMenuItem::SetCaption);
     if (c.hint) property(name + "->Hint", item, &TMenuItem::Hint, &TMenuItem::SetHint);
   }
+  // The mark-up bar keeps its texts itself.
+  for (const std::string& key : TMarkBar::TextKeys())
+    add(
+        key, [form, key] { return form->MarkBar->Text(key); },
+        [form, key](const std::string& v) { form->MarkBar->SetText(key, v); });
   // The About box may not exist yet during start-up: its texts then wait until it is made.
   auto about = [&add, form](const char* key, std::string TForm1::*pending, const char* designed,
                             auto get, auto set) {
