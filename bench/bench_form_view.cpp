@@ -5,12 +5,11 @@
 
 #include <QApplication>
 #include <QImage>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
 
+#include "FormBenchScreen.h"
 #include "app/MainWindow.h"
 #include "core/Canvas.h"
 #include "picture/PictureObjects.h"
@@ -111,16 +110,7 @@ BENCHMARK(BM_ShowPicture)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintView)->Arg(25)->Arg(100)->Arg(800)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-  // A screen of 1920 x 1080, so that the window and its view have their full size.
-  const std::string screens = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
-                              "/bench_form_view_screen.json";
-  if (FILE* f = std::fopen(screens.c_str(), "w")) {
-    std::fputs(R"({"screens": [{"name": "S", "x": 0, "y": 0, "width": 1920, "height": 1080,)"
-               R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})",
-               f);
-    std::fclose(f);
-  }
-  setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screens).c_str(), 1);
+  bench_support::UseFullHdOffscreenScreen("bench_form_view");
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -90,6 +90,7 @@ TForm1::~TForm1() {
   if (Form1 == this) Form1 = nullptr;
   // The view outlives the document it shows (Qt deletes child widgets last).
   ImageDraw->SetPicture(nullptr);
+  ImageDraw->SetMarks(nullptr, nullptr, nullptr);
   // The tool buttons' widgets belong to the tool bar; their wrappers belong to the window.
   for (const TCommand& command : MainWindowCommands())
     if (command.button) delete (this->*command.button);
@@ -181,6 +182,8 @@ void TForm1::WireHandlers() {
   // A marked picture that goes is kept with the captures, the marks drawn in.
   Document.OnMarksLeft = [this](TBitmap flattened) { KeepInRecent(std::move(flattened)); };
   MarkEditor.MeasureText = MeasureMarkText;
+  ImageDraw->SetMarks(&Document.Marks(), Document.MarkPainter, &MarkEditor);
+  Document.Marks().OnChange = [this](const TRect& area) { MarksChanged(area); };
   WireMarkBar();
   // Any program's picture on the clipboard can be pasted, one there before the start too.
   WatchClipboard(this, [this] { RunGuarded([this] { UpdatePasteCommands(); }); });
@@ -245,9 +248,13 @@ void TForm1::FormMouseWheelUp() {
 }
 
 void TForm1::FormKeyDown(int key) {
-  // Esc lets go of a selection first; without one it closes the window.
+  // Esc lets go of a selected mark first, then of a selection; without either it closes the
+  // window.
   if (key != 27) return;
-  if (Document.HasSelection())
+  if (MarkEditor.Selected() >= 0) {
+    MarkEditor.Select(-1);
+    ImageDraw->MarkStateChanged();
+  } else if (Document.HasSelection())
     Document.ClearSelection();
   else
     close();
@@ -317,11 +324,26 @@ bool TForm1::eventFilter(QObject* watched, QEvent* e) {
     e->accept();
     return true;
   }
-  if (e->type() == QEvent::KeyPress) {
+  if (e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride) {
     auto* key = static_cast<QKeyEvent*>(e);
     auto* widget = qobject_cast<QWidget*>(watched);
     const bool ours = widget && widget->window() == this && !QApplication::activePopupWidget() &&
                       !MainMenu1->activeAction();
+    // While text is typed its keys are the text's: no short-cut takes them, Esc included.
+    if (ours && e->type() == QEvent::ShortcutOverride && ImageDraw->TakesKey(*key)) {
+      e->accept();
+      return true;
+    }
+    if (e->type() == QEvent::ShortcutOverride) return QMainWindow::eventFilter(watched, e);
+    if (ours && ImageDraw->TakesKey(*key)) {
+      RunGuarded([&] { ImageDraw->TypeKey(*key); });
+      return true;
+    }
+    if (ours && key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier &&
+        !MarkEditor.Typing() && MarkEditor.Selected() >= 0) {
+      RunGuarded([this] { DeleteSelectedMark(); });
+      return true;
+    }
     if (ours && key->key() == Qt::Key_Escape) {
       RunGuarded([this] { FormKeyDown(27); });
       return true;

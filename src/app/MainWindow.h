@@ -132,6 +132,11 @@ class TForm1 : public QMainWindow {
   void ShowMarkChoices();
   // The view after a change of the picture: sized to it when it was replaced, repainted.
   void PictureChanged(TPictureChange change);
+  // The view after a change of the marks (area in picture pixels); once none is left (taken
+  // back, drawn into the picture, dropped with it) the editor selects none and types into none.
+  void MarksChanged(const TRect& area);
+  // The Delete key: the selected mark goes.
+  void DeleteSelectedMark();
 
   // Working picture, undo and clipboard.
   // Shows a picture as it is (no snapshot, the current file kept).

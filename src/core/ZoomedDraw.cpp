@@ -7,32 +7,36 @@
 
 namespace {
 
-// The picture pixels device pixels first .. first + count - 1 start at, and where the last one's
-// span ends, held to the picture.
-std::vector<int32_t> Starts(TZoom zoom, int64_t first, int32_t count, int32_t size) {
+// The rows' pixels device pixels first .. first + count - 1 start at, and where the last one's
+// span ends, held to the rows (size pixels from picture pixel origin).
+std::vector<int32_t> Starts(TZoom zoom, int64_t first, int32_t count, int32_t origin,
+                            int32_t size) {
   std::vector<int32_t> starts(size_t(count) + 1);
   for (int32_t i = 0; i <= count; ++i)
-    starts[size_t(i)] = std::clamp(PictureOfDevice(zoom, first + i), 0, size);
+    starts[size_t(i)] = std::clamp(PictureOfDevice(zoom, first + i) - origin, 0, size);
   return starts;
 }
 
-void DrawOneToOne(TBitmap& out, const TBitmap& picture, const TRect& area) {
-  const int32_t left = std::max(area.Left, 0), right = std::min(area.Right, picture.Width());
+void DrawOneToOne(TBitmap& out, const TBitmap& picture, TPoint origin, const TRect& area) {
+  const int32_t left = std::max(area.Left, origin.X);
+  const int32_t right = std::min(area.Right, origin.X + picture.Width());
   if (right <= left) return;
-  for (int32_t y = std::max(area.Top, 0); y < std::min(area.Bottom, picture.Height()); ++y)
-    std::memcpy(out.ScanLine(y - area.Top) + 3 * (left - area.Left), picture.ScanLine(y) + 3 * left,
-                size_t(right - left) * 3);
+  const int32_t bottom = std::min(area.Bottom, origin.Y + picture.Height());
+  for (int32_t y = std::max(area.Top, origin.Y); y < bottom; ++y)
+    std::memcpy(out.ScanLine(y - area.Top) + 3 * (left - area.Left),
+                picture.ScanLine(y - origin.Y) + 3 * (left - origin.X), size_t(right - left) * 3);
 }
 
-void DrawNearest(TBitmap& out, const TBitmap& picture, TZoom zoom, const TRect& area) {
+void DrawNearest(TBitmap& out, const TBitmap& picture, TPoint origin, TZoom zoom,
+                 const TRect& area) {
   std::vector<int32_t> column(size_t(area.Width()), -1);
   for (int32_t i = 0; i < area.Width(); ++i) {
-    const int32_t x = PictureOfDevice(zoom, area.Left + i);
+    const int32_t x = PictureOfDevice(zoom, area.Left + i) - origin.X;
     if (x >= 0 && x < picture.Width()) column[size_t(i)] = 3 * x;
   }
   int32_t lastRow = -1;
   for (int32_t j = 0; j < area.Height(); ++j) {
-    const int32_t y = PictureOfDevice(zoom, area.Top + j);
+    const int32_t y = PictureOfDevice(zoom, area.Top + j) - origin.Y;
     if (y < 0 || y >= picture.Height()) continue;
     uint8_t* to = out.ScanLine(j);
     // Rows that show the same picture row are copies of the first.
@@ -52,9 +56,10 @@ void DrawNearest(TBitmap& out, const TBitmap& picture, TZoom zoom, const TRect& 
   }
 }
 
-void DrawAveraged(TBitmap& out, const TBitmap& picture, TZoom zoom, const TRect& area) {
-  const std::vector<int32_t> xs = Starts(zoom, area.Left, area.Width(), picture.Width());
-  const std::vector<int32_t> ys = Starts(zoom, area.Top, area.Height(), picture.Height());
+void DrawAveraged(TBitmap& out, const TBitmap& picture, TPoint origin, TZoom zoom,
+                  const TRect& area) {
+  const std::vector<int32_t> xs = Starts(zoom, area.Left, area.Width(), origin.X, picture.Width());
+  const std::vector<int32_t> ys = Starts(zoom, area.Top, area.Height(), origin.Y, picture.Height());
   const int32_t x0 = xs.front(), x1 = xs.back();
   // Sums of each picture column over the rows one device row shows.
   std::vector<uint32_t> sums(size_t(x1 - x0) * 3);
@@ -82,14 +87,15 @@ void DrawAveraged(TBitmap& out, const TBitmap& picture, TZoom zoom, const TRect&
 
 }  // namespace
 
-void DrawZoomed(TBitmap& out, const TBitmap& picture, TZoom zoom, const TRect& area) {
+void DrawZoomed(TBitmap& out, const TBitmap& picture, TZoom zoom, const TRect& area,
+                TPoint origin) {
   out.SetPixelFormat(TPixelFormat::pf24bit);
   out.SetSize(std::max(area.Width(), 0), std::max(area.Height(), 0));
   if (out.Empty() || picture.Empty()) return;
   if (zoom.num == zoom.den)
-    DrawOneToOne(out, picture, area);
+    DrawOneToOne(out, picture, origin, area);
   else if (zoom.num > zoom.den)
-    DrawNearest(out, picture, zoom, area);
+    DrawNearest(out, picture, origin, zoom, area);
   else
-    DrawAveraged(out, picture, zoom, area);
+    DrawAveraged(out, picture, origin, zoom, area);
 }

@@ -9,4 +9,8 @@
 // shows picture pixel PictureOfDevice(zoom, d) at one to one and above (each picture pixel a
 // visible square), and the average of the picture pixels from there to the next device pixel's
 // below (no picture pixel is skipped). Device pixels off the picture are left as they were.
-void DrawZoomed(TBitmap& out, const TBitmap& picture, TZoom zoom, const TRect& area);
+// picture may be a part of the picture whose top-left pixel is picture pixel origin (the view's
+// part with its marks); it must hold every picture pixel area's device pixels show, and it gives
+// the same pixels there as the whole picture would.
+void DrawZoomed(TBitmap& out, const TBitmap& picture, TZoom zoom, const TRect& area,
+                TPoint origin = {});

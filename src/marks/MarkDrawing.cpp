@@ -52,23 +52,27 @@ void DrawMarks(TBitmap& picture, const TMarkList& marks, const TMarkPainter& pai
   PaintDrawnMarks(picture, TPoint{}, marks, paint);
 }
 
+TRect GrowByRedactions(const TMarkList& marks, TRect area, const TRect& bounds) {
+  for (bool grown = true; grown;) {
+    grown = false;
+    for (const TMark& mark : marks.Items()) {
+      if (!IsRedaction(mark.Kind)) continue;
+      const TRect box = IntersectRect(PointsBox(mark), bounds);
+      if (IntersectRect(box, area).Right == 0) continue;
+      const TRect both = UnionRect(area, box);
+      if (both != area) area = both, grown = true;
+    }
+  }
+  return area;
+}
+
 void DrawMarksPart(const TBitmap& picture, TRect part, const TMarkList& marks,
                    const TMarkPainter& paint, TBitmap& out) {
   part = IntersectRect(part, PictureRect(picture));
   out.SetPixelFormat(TPixelFormat::pf24bit);
   out.SetSize(part.Width(), part.Height());
   if (out.Empty()) return;
-  // What the redactions need: the part grown until it holds whole every redaction it meets.
-  TRect needed = part;
-  for (bool grown = true; grown;) {
-    grown = false;
-    for (const TMark& mark : marks.Items()) {
-      const TRect area = RedactionArea(mark, picture);
-      if (!IsRedaction(mark.Kind) || IntersectRect(area, needed).Right == 0) continue;
-      const TRect both = UnionRect(needed, area);
-      if (both != needed) needed = both, grown = true;
-    }
-  }
+  const TRect needed = GrowByRedactions(marks, part, PictureRect(picture));
   TBitmap work;
   work.SetPixelFormat(TPixelFormat::pf24bit);
   work.SetSize(needed.Width(), needed.Height());

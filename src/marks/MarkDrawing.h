@@ -22,3 +22,8 @@ void DrawMarks(TBitmap& picture, const TMarkList& marks, const TMarkPainter& pai
 // overlaps), as DrawMarks does.
 void DrawMarksPart(const TBitmap& picture, TRect part, const TMarkList& marks,
                    const TMarkPainter& paint, TBitmap& out);
+
+// area (picture pixels) grown until it holds whole every redaction it meets, each redaction's box
+// taken inside bounds: what a redaction reaching into area is worked out over, and so every pixel
+// a change inside area may change.
+TRect GrowByRedactions(const TMarkList& marks, TRect area, const TRect& bounds);

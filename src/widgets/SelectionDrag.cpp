@@ -8,17 +8,18 @@ namespace {
 // A handle is a square of 6 x 6 pixels centred on a point of the selection's outline.
 constexpr int kHalf = 3;
 
-TRect Square(int x, int y) {
-  return Rect(x - kHalf, y - kHalf, x + kHalf, y + kHalf);
-}
-
 bool Inside(const TRect& r, TPoint p) {
   return p.X >= r.Left && p.X < r.Right && p.Y >= r.Top && p.Y < r.Bottom;
 }
 
 }  // namespace
 
+TRect TSelectionDrag::HandleSquare(int x, int y) {
+  return Rect(x - kHalf, y - kHalf, x + kHalf, y + kHalf);
+}
+
 std::array<TRect, 8> TSelectionDrag::Handles(const TRect& s) {
+  constexpr auto Square = HandleSquare;
   const int cx = (s.Left + s.Right) / 2, cy = (s.Top + s.Bottom) / 2;
   return {Square(s.Left, s.Top),     Square(s.Right, s.Top), Square(s.Left, s.Bottom),
           Square(s.Right, s.Bottom), Square(cx, s.Top),      Square(cx, s.Bottom),

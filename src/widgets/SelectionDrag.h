@@ -11,6 +11,8 @@
 // one: no selection). Rectangles it gives may be inverted; whoever keeps the selection normalises.
 class TSelectionDrag {
  public:
+  // A handle's square, centred on pixel (x, y): the size every handle of the view shows.
+  static TRect HandleSquare(int x, int y);
   // The handles' squares of a selection: corners first, then the edges' middles.
   static std::array<TRect, 8> Handles(const TRect& selection);
 

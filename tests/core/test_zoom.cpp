@@ -144,5 +144,13 @@ TEST(ZoomedDraw, EnlargedPixelsAreSquaresAndReducedOnesAverageTheirBlock) {
     TBitmap expected(piece.Width(), piece.Height());
     CopyRect(expected, Rect(0, 0, piece.Width(), piece.Height()), all, piece);
     EXPECT_TRUE(SamePixels(expected, part)) << z.num << "/" << z.den;
+    // Drawn from only the picture pixels it shows (the view's part with its marks), the same.
+    const TRect shows = Rect(PictureOfDevice(z, piece.Left), PictureOfDevice(z, piece.Top),
+                             std::min(PictureOfDevice(z, piece.Right) + 1, 24),
+                             std::min(PictureOfDevice(z, piece.Bottom) + 1, 16));
+    TBitmap rows(shows.Width(), shows.Height()), fromRows;
+    CopyRect(rows, Rect(0, 0, shows.Width(), shows.Height()), picture, shows);
+    DrawZoomed(fromRows, rows, z, piece, TPoint{shows.Left, shows.Top});
+    EXPECT_TRUE(SamePixels(expected, fromRows)) << "from its rows, " << z.num << "/" << z.den;
   }
 }

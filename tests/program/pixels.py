@@ -13,6 +13,12 @@ with screen dumps of `xwd` (X11) or `grim -t ppm` (Wayland). Standard library on
   ppm-of PIC OUT                 the picture file PIC as a binary PPM
   picture-part BMP PIC X Y W H   BMP equals the rectangle at (X, Y) of the picture file PIC
   inverse-of A B                 B is A with every channel c turned into 255 - c
+  unchanged-outside A B X Y W H  B is A outside the rectangle at (X, Y)
+  color-near PIC X Y R G B TOL   the pixel at (X, Y) is (R, G, B), each channel within TOL
+  has-color PIC X Y W H R G B TOL
+                                 some pixel of the rectangle is (R, G, B) within TOL
+  all-color PIC X Y W H R G B    every pixel of the rectangle is (R, G, B)
+  none-original A B X Y W H      no pixel of B's rectangle equals A's pixel there
   damage-jpeg IN OUT             IN with its frame header claiming 12-bit samples
   make-quarters OUT W H          a 24-bit BMP of four flat quarters: red, green / blue, dark grey
   printed-quarters PNG W H       the page PNG shows make-quarters' picture W x H (within a dot or
@@ -356,6 +362,34 @@ def main(argv):
             rows.append(row)
         report_difference(Picture(expected.width, expected.height, rows), read_bmp(args[1]),
                           f"{args[1]} as {args[0]} inverted inside {w} x {h} at ({x}, {y})")
+    elif command in ("unchanged-outside", "none-original"):
+        x, y, w, h = map(int, args[2:6])
+        a, b = read_picture(args[0]), read_picture(args[1])
+        if (a.width, a.height) != (b.width, b.height):
+            sys.exit(f"{args[1]}: size {b.width} x {b.height}, expected {a.width} x {a.height}")
+        inside = command == "none-original"
+        for j in range(a.height):
+            for i in range(a.width):
+                within = x <= i < x + w and y <= j < y + h
+                same = a.pixel(i, j) == b.pixel(i, j)
+                # Outside: a changed pixel fails; inside (none-original): an unchanged one.
+                if within == inside and same == inside:
+                    sys.exit(f"{args[1]} at ({i}, {j}): {b.pixel(i, j)}, "
+                             f"{'still the original' if inside else 'expected'} {a.pixel(i, j)}")
+    elif command in ("color-near", "has-color", "all-color"):
+        p = read_picture(args[0])
+        if command == "color-near":
+            x, y, w, h = int(args[1]), int(args[2]), 1, 1
+            want, tol = tuple(map(int, args[3:6])), int(args[6])
+        else:
+            x, y, w, h = map(int, args[1:5])
+            want = tuple(map(int, args[5:8]))
+            tol = int(args[8]) if command == "has-color" else 0
+        near = [all(abs(c - d) <= tol for c, d in zip(p.pixel(i, j), want))
+                for j in range(y, y + h) for i in range(x, x + w)]
+        if not (any(near) if command == "has-color" else all(near)):
+            sys.exit(f"{args[0]}: {w} x {h} at ({x}, {y}) does not show {want} "
+                     f"(at its corner {p.pixel(x, y)})")
     elif command == "find-on-screen":
         # Prints where the picture args[0] shows whole on the screen dump args[1] ("x y").
         picture, screen = read_picture(args[0]), read_xwd(args[1])

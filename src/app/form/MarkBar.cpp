@@ -14,6 +14,8 @@ void TForm1::WireMarkBar() {
       RunGuarded([&] {
         (MarkEditor.*choose)(value);
         ShowMarkChoices();
+        // A new tool ends typing and lets go of the selected mark: the caret and handles go.
+        ImageDraw->MarkStateChanged();
       });
     };
   };

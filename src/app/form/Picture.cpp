@@ -29,7 +29,30 @@ void TForm1::PictureChanged(TPictureChange change) {
 }
 
 void TForm1::AUndoExecute() {
+  // Typing ends first. An empty text mark it drops was the last mark: that was what to take back.
+  if (MarkEditor.Typing()) {
+    const int before = Document.Marks().Count();
+    MarkEditor.EndTyping();
+    ImageDraw->MarkStateChanged();
+    if (Document.Marks().Count() < before) return;
+  }
   Document.Undo();
+  // A mark taken back is selected no more, nor is a later one drawn in its place.
+  if (MarkEditor.Selected() < 0) MarkEditor.Select(-1);
+  ImageDraw->MarkStateChanged();
+}
+
+void TForm1::MarksChanged(const TRect& area) {
+  if (Document.Marks().Empty()) {
+    MarkEditor.EndTyping();
+    MarkEditor.Select(-1);
+  }
+  ImageDraw->MarksChanged(area);
+}
+
+void TForm1::DeleteSelectedMark() {
+  MarkEditor.DeleteSelected();
+  ImageDraw->MarkStateChanged();
 }
 
 namespace {
