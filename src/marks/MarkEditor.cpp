@@ -1,33 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "marks/MarkEditor.h"
 
+// Each tool after Select places the kind of its own name: the two lists keep one order.
+static_assert(uint8_t(TTool::Rectangle) == uint8_t(TMarkKind::Rectangle) + 1);
+static_assert(uint8_t(TTool::Blur) == uint8_t(TMarkKind::Blur) + 1);
+static_assert(uint8_t(TTool::Text) == uint8_t(TMarkKind::Text) + 1);
+
 TMarkKind MarkKindOf(TTool tool) {
-  switch (tool) {
-    case TTool::Select:
-    case TTool::Rectangle:
-      return TMarkKind::Rectangle;
-    case TTool::Ellipse:
-      return TMarkKind::Ellipse;
-    case TTool::Line:
-      return TMarkKind::Line;
-    case TTool::Arrow:
-      return TMarkKind::Arrow;
-    case TTool::Pen:
-      return TMarkKind::Pen;
-    case TTool::Highlighter:
-      return TMarkKind::Highlighter;
-    case TTool::Text:
-      return TMarkKind::Text;
-    case TTool::Step:
-      return TMarkKind::Step;
-    case TTool::Solid:
-      return TMarkKind::Solid;
-    case TTool::Pixelate:
-      return TMarkKind::Pixelate;
-    case TTool::Blur:
-      return TMarkKind::Blur;
-  }
-  return TMarkKind::Rectangle;
+  return tool == TTool::Select ? TMarkKind::Rectangle : TMarkKind(uint8_t(tool) - 1);
 }
 
 int TMarkEditor::Selected() const {

@@ -9,8 +9,9 @@
 #include "marks/MarkGeometry.h"
 #include "marks/MarkList.h"
 
-// The tools of the mark-up bar. Select picks marks to move, reshape, recolour or delete (and, off
-// every mark, leaves the press to the picture's selection); each other tool places marks.
+// The tools of the mark-up bar, after Select in the order of the mark kinds. Select picks marks to
+// move, reshape, recolour or delete (and, off every mark, leaves the press to the picture's
+// selection); each other tool places marks.
 enum class TTool : uint8_t {
   Select,
   Rectangle,
