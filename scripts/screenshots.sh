@@ -103,7 +103,29 @@ for lang in en ru; do
   focus_main
   keys r
   shot_window "$main_window" "mark-up-bar-$lang"
+
+  # Marks of each kind over the picture: a box, an arrow, two steps, a text and a pixelated area;
+  # then taken back one by one (Undo takes the last mark while there are marks).
+  drag() { xdotool mousemove --window "$main_window" "$1" "$2" mousedown 1 \
+    mousemove --window "$main_window" "$(( ($1 + $3) / 2 ))" "$(( ($2 + $4) / 2 ))" \
+    mousemove --window "$main_window" "$3" "$4" mouseup 1; }
+  click_at() { xdotool mousemove --window "$main_window" "$1" "$2" click 1; }
+  drag 110 170 260 240
+  focus_main && keys a
+  drag 420 330 275 235
+  focus_main && keys n
+  click_at 95 160
+  click_at 440 345
+  focus_main && keys t
+  click_at 300 360
+  xdotool type --delay 30 "Click here"
+  keys Return
+  focus_main && keys x
+  drag 470 150 590 210
+  park_pointer
+  shot_window "$main_window" "marks-$lang"
   focus_main
+  for _ in 1 2 3 4 5 6; do keys ctrl+z; done
   keys v
 
   # Image, with its Color submenu open (Resize, Rotate, Color).
