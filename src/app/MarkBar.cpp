@@ -13,6 +13,7 @@
 
 #include "app/Icons.h"
 #include "app/ToolBars.h"
+#include "widgets/QtColor.h"
 
 namespace {
 
@@ -43,10 +44,6 @@ std::vector<std::pair<std::string, std::string>> DesignedTexts() {
   texts.emplace_back(kWidthKey, "Line width of new marks, in pixels");
   texts.emplace_back(kFontSizeKey, "Font size of new text, in pixels");
   return texts;
-}
-
-QColor QColorOf(TColor color) {
-  return QColor(int(color & 0xff), int((color >> 8) & 0xff), int((color >> 16) & 0xff));
 }
 
 // A square of the colour with a grey edge, so that white shows on a light menu.
@@ -104,7 +101,7 @@ TMarkBar::TMarkBar(QMainWindow* window) {
     const QColor chosen =
         QColorDialog::getColor(QColorOf(current), bar_->window(), QString::fromStdString(title));
     if (!chosen.isValid()) return std::nullopt;
-    return RGBColor(uint8_t(chosen.red()), uint8_t(chosen.green()), uint8_t(chosen.blue()));
+    return TColorOf(chosen);
   };
 
   width_ = AddChoice("MarkWidth", "mark-width");

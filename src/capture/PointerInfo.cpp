@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <cstdio>
 
+#include "widgets/QtColor.h"
+
 std::string ColourHex(TColor colour) {
   char text[8];
   std::snprintf(text, sizeof text, "#%02X%02X%02X", unsigned(colour & 0xff),
@@ -63,7 +65,5 @@ void DrawPointerInfo(TBitmap& box, int32_t x, int32_t y, TColor colour,
                    QString::fromStdString(ColourHex(colour)));
   const QRect swatch = rightFirst.translated(0, line).adjusted(0, 1, 0, -1);
   painter.fillRect(swatch, Qt::black);
-  painter.fillRect(
-      swatch.adjusted(1, 1, -1, -1),
-      QColor(int(colour & 0xff), int((colour >> 8) & 0xff), int((colour >> 16) & 0xff)));
+  painter.fillRect(swatch.adjusted(1, 1, -1, -1), QColorOf(colour));
 }

@@ -12,8 +12,8 @@ TRect PictureRect(const TBitmap& picture) {
 }
 
 // The redaction's box inside the picture; empty when it lies outside.
-TRect RedactionArea(const TMark& mark, const TBitmap& picture) {
-  return IntersectRect(PointsBox(mark), PictureRect(picture));
+TRect RedactionArea(const TMark& mark, const TRect& bounds) {
+  return IntersectRect(PointsBox(mark), bounds);
 }
 
 // One redaction on rows whose top-left pixel is picture pixel origin; area in picture pixels,
@@ -46,7 +46,7 @@ void PaintDrawnMarks(TBitmap& rows, TPoint origin, const TMarkList& marks,
 void DrawMarks(TBitmap& picture, const TMarkList& marks, const TMarkPainter& paint) {
   for (const TMark& mark : marks.Items())
     if (IsRedaction(mark.Kind)) {
-      const TRect area = RedactionArea(mark, picture);
+      const TRect area = RedactionArea(mark, PictureRect(picture));
       if (area.Right > area.Left) Redact(picture, TPoint{}, area, mark);
     }
   PaintDrawnMarks(picture, TPoint{}, marks, paint);
@@ -57,7 +57,7 @@ TRect GrowByRedactions(const TMarkList& marks, TRect area, const TRect& bounds) 
     grown = false;
     for (const TMark& mark : marks.Items()) {
       if (!IsRedaction(mark.Kind)) continue;
-      const TRect box = IntersectRect(PointsBox(mark), bounds);
+      const TRect box = RedactionArea(mark, bounds);
       if (IntersectRect(box, area).Right == 0) continue;
       const TRect both = UnionRect(area, box);
       if (both != area) area = both, grown = true;
@@ -79,7 +79,7 @@ void DrawMarksPart(const TBitmap& picture, TRect part, const TMarkList& marks,
   CopyRect(work, Rect(0, 0, needed.Width(), needed.Height()), picture, needed);
   const TPoint workOrigin{needed.Left, needed.Top};
   for (const TMark& mark : marks.Items()) {
-    const TRect area = IntersectRect(RedactionArea(mark, picture), needed);
+    const TRect area = IntersectRect(RedactionArea(mark, PictureRect(picture)), needed);
     if (IsRedaction(mark.Kind) && area.Right != 0) Redact(work, workOrigin, area, mark);
   }
   CopyRect(out, Rect(0, 0, part.Width(), part.Height()), work,

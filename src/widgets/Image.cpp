@@ -213,7 +213,7 @@ std::vector<TRect> TImage::MarkStateSquares() const {
     for (const auto& [handle, at] : MarkHandles((*marks_)[selected]))
       squares.push_back(TSelectionDrag::HandleSquare(middle(at.X), middle(at.Y)));
   const int typed = editor_->TypingIndex();
-  if (editor_->Typing() && typed < marks_->Count() && !(*marks_)[typed].Points.empty()) {
+  if (typed >= 0 && !(*marks_)[typed].Points.empty()) {
     // The caret after the text, as high as a line, a screen pixel wide.
     const TMark& text = (*marks_)[typed];
     const TPoint at = text.Points.front();

@@ -12,12 +12,9 @@
 #include <cmath>
 
 #include "marks/MarkGeometry.h"
+#include "widgets/QtColor.h"
 
 namespace {
-
-QColor ToQColor(TColor c) {
-  return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
-}
 
 // A pixel's centre.
 QPointF Centre(TPoint p) {
@@ -45,12 +42,12 @@ void PaintOutline(QPainter& p, const TMark& mark, bool ellipse) {
   ellipse ? ring.addEllipse(outer) : ring.addRect(outer);
   if (inner.width() > 0 && inner.height() > 0)
     ellipse ? ring.addEllipse(inner) : ring.addRect(inner);
-  p.fillPath(ring, ToQColor(mark.Color));
+  p.fillPath(ring, QColorOf(mark.Color));
 }
 
 void PaintArrow(QPainter& p, const TMark& mark) {
   const QPointF from = Centre(mark.Points.front()), tip = Centre(mark.Points.back());
-  const QColor colour = ToQColor(mark.Color);
+  const QColor colour = QColorOf(mark.Color);
   const QPointF along = tip - from;
   const double length = std::hypot(along.x(), along.y());
   // A zero-length arrow points right.
@@ -71,7 +68,7 @@ void PaintArrow(QPainter& p, const TMark& mark) {
 void PaintPath(QPainter& p, const TMark& mark, double width) {
   QPainterPath path(Centre(mark.Points.front()));
   for (size_t i = 1; i < mark.Points.size(); ++i) path.lineTo(Centre(mark.Points[i]));
-  p.setPen(QPen(ToQColor(mark.Color), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.setPen(QPen(QColorOf(mark.Color), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
   p.setBrush(Qt::NoBrush);
   if (mark.Points.size() == 1)
     p.drawPoint(Centre(mark.Points.front()));
@@ -82,7 +79,7 @@ void PaintPath(QPainter& p, const TMark& mark, double width) {
 void PaintStep(QPainter& p, const TMark& mark) {
   const QPointF centre = Centre(mark.Points.front());
   const double r = StepRadius(mark.Width);
-  const QColor colour = ToQColor(mark.Color);
+  const QColor colour = QColorOf(mark.Color);
   p.setPen(Qt::NoPen);
   p.setBrush(colour);
   p.drawEllipse(centre, r, r);
@@ -104,7 +101,7 @@ void PaintLayer(QImage& layer, TPoint at, const TMark& mark) {
     case TMarkKind::Ellipse:
       return PaintOutline(p, mark, true);
     case TMarkKind::Line:
-      p.setPen(QPen(ToQColor(mark.Color), mark.Width, Qt::SolidLine, Qt::SquareCap));
+      p.setPen(QPen(QColorOf(mark.Color), mark.Width, Qt::SolidLine, Qt::SquareCap));
       return p.drawLine(Centre(mark.Points.front()), Centre(mark.Points.back()));
     case TMarkKind::Arrow:
       return PaintArrow(p, mark);
@@ -114,7 +111,7 @@ void PaintLayer(QImage& layer, TPoint at, const TMark& mark) {
       return PaintPath(p, mark, HighlighterWidth(mark.Width));
     case TMarkKind::Text: {
       const TPoint at = mark.Points.front();
-      p.setPen(ToQColor(mark.Color));
+      p.setPen(QColorOf(mark.Color));
       p.setFont(MarkFont(mark.FontSize));
       return p.drawText(QRectF(at.X, at.Y, mark.TextSize.X, mark.TextSize.Y), kTextFlags,
                         QString::fromStdString(mark.Text));

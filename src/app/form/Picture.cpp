@@ -37,8 +37,6 @@ void TForm1::AUndoExecute() {
     if (Document.Marks().Count() < before) return;
   }
   Document.Undo();
-  // A mark taken back is selected no more, nor is a later one drawn in its place.
-  if (MarkEditor.Selected() < 0) MarkEditor.Select(-1);
   ImageDraw->MarkStateChanged();
 }
 
