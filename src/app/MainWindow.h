@@ -246,8 +246,15 @@ class TForm1 : public QMainWindow {
   void WireRecentCaptures();
   // The shown capture goes to the keeper, which writes it once the view has painted it; the status
   // bar says where it is kept, after its panels (which a capture leaves as they were), until a
-  // picture is opened or saved.
+  // picture is opened or saved. The line comes with the writer's start, a frame after the
+  // capture, so that laying out and drawing it costs the capture as seen nothing.
   void KeepCapture();
+  // The capture's file the status bar is about to name; empty when it names none.
+  std::string KeptLinePath;
+  // Releases the writer and names the file on the status bar.
+  void CapturePainted();
+  // Another picture, or the capture saved: the status bar names no kept file, nor will.
+  void ForgetWhereKept();
   // Hands a picture to the keeper; returns the file it will be kept in, empty without a folder.
   std::string KeepInRecent(TBitmap picture);
   TAfterPaint* KeeperRelease = nullptr;

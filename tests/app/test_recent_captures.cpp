@@ -5,6 +5,7 @@
 
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMimeData>
@@ -51,6 +52,15 @@ class RecentCapturesTest : public FormTest {
     form->MenuCaptureFullScreen->Click();
     form->Keeper->WaitIdle();
   }
+  // Runs the event loop until the view has painted the capture (or the longest wait is over) and
+  // the status bar's line has come.
+  void WaitForTheKeptLine() {
+    QElapsedTimer waited;
+    waited.start();
+    while (!form->KeptLinePath.empty() && waited.elapsed() < 5000)
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    ASSERT_TRUE(form->KeptLinePath.empty()) << "the line never came";
+  }
   // The submenu as it opens.
   std::vector<std::unique_ptr<TMenuItem>>& OpenRecentMenu() {
     emit form->MenuRecentCaptures->Submenu()->aboutToShow();
@@ -68,6 +78,7 @@ TEST_F(RecentCapturesTest, EachCaptureIsKeptAndTheStatusBarSaysWhereUntilSaved) 
   ASSERT_EQ(kept.size(), 1u);
   EXPECT_EQ(ReadFileBytes(kept[0].path), EncodePng(screen));
   const std::string name = std::filesystem::path(kept[0].path).filename();
+  WaitForTheKeptLine();
   EXPECT_EQ(form->StatusBar1->MessageText(), "Kept in ~/.local/state/tolvane/captures/" + name);
 
   const std::string saved = dir.File("saved.png");
@@ -87,19 +98,37 @@ TEST_F(RecentCapturesTest, TheStatusBarNamesTheFileWrittenWhenTheNameWasTaken) {
   FakeScreen().Screen = screen;
   form->MenuCaptureFullScreen->Click();
   const std::string prefix = "Kept in ~/.local/state/tolvane/captures/";
-  const std::string shown = form->StatusBar1->MessageText();
-  ASSERT_EQ(shown.compare(0, prefix.size(), prefix), 0) << shown;
-  const std::string given = shown.substr(prefix.size());
+  const std::string given = std::filesystem::path(form->KeptLinePath).filename();
   ASSERT_EQ(given.substr(given.size() - 4), ".png");
   EXPECT_TRUE(ListRecentCaptures(Folder()).empty()) << "nothing written before the paint";
   std::filesystem::create_directories(Folder());
   WriteFileBytes(Folder() + "/" + given, "another copy's");
+  WaitForTheKeptLine();
   form->Keeper->WaitIdle();
   QCoreApplication::sendPostedEvents();
   const std::string moved = given.substr(0, given.size() - 4) + "_2.png";
   EXPECT_EQ(form->StatusBar1->MessageText(), prefix + moved);
   EXPECT_EQ(ReadFileBytes(Folder() + "/" + moved), EncodePng(screen));
   EXPECT_EQ(ReadFileBytes(Folder() + "/" + given), "another copy's");
+}
+
+// The line comes a frame after the capture; until then no older capture's line is left, and a
+// picture opened meanwhile gets none.
+TEST_F(RecentCapturesTest, TheLineComesAfterThePaintAndNeverForAPictureOpenedBefore) {
+  CaptureShowing(PatternBitmap(64, 48, 3));
+  WaitForTheKeptLine();
+  ASSERT_NE(form->StatusBar1->MessageText(), "");
+  FakeScreen().Screen = PatternBitmap(64, 48, 4);
+  form->MenuCaptureFullScreen->Click();
+  EXPECT_EQ(form->StatusBar1->MessageText(), "") << "the older capture's file is not this one";
+  EXPECT_NE(form->KeptLinePath, "");
+  const std::string other = dir.File("other.png");
+  WriteFileBytes(other, EncodePng(PatternBitmap(8, 8, 1)));
+  form->OpenPictureFile(other);
+  form->CapturePainted();
+  EXPECT_EQ(form->StatusBar1->MessageText(), "");
+  form->Keeper->WaitIdle();
+  EXPECT_EQ(ListRecentCaptures(Folder()).size(), 2u) << "the capture is kept all the same";
 }
 
 TEST_F(RecentCapturesTest, TheMenuListsThemNewestFirstAndOpensOneAsOpenDoes) {

@@ -61,7 +61,9 @@ TEST_F(FormTest, FullScreenCaptureShowsTheScreenLeavesThePanelsAndSaysWhereItIsK
   EXPECT_TRUE(form->Image->Enabled());
   // The picture's size and the file it is kept in (recent captures' tests look at the file).
   EXPECT_EQ(form->StatusBar1->PanelText(1), " old.jpg 3 x 3");
-  // After the panels, the file it is kept in (the recent captures' tests look at the file).
+  // After the panels, once the view has painted, the file it is kept in (the recent captures'
+  // tests look at the file).
+  RunEventsUntil([&] { return !form->StatusBar1->MessageText().empty(); }, 5000);
   EXPECT_EQ(form->StatusBar1->MessageText().rfind("Kept in /tmp/", 0), 0u)
       << form->StatusBar1->MessageText();
   EXPECT_GE(FakeScreen().SyncCount, 1) << "the window must be off the screen before the grab";

@@ -61,7 +61,7 @@ void TForm1::PictureOpened() {
   StatusBar1->SetPanelText(1, " " + (name.empty() ? "" : name + " ") + IntToStr(picture.Width()) +
                                   " x " + IntToStr(picture.Height()));
   // A picture that is not the capture: nothing to say of where a capture is kept.
-  StatusBar1->SetMessageText("");
+  ForgetWhereKept();
   EnableImageCommands();
 }
 
@@ -109,7 +109,7 @@ void TForm1::ASaveAsExecute() {
   Document.SaveAs(name);
   LastSavedPath = name;
   // Saved now: where a capture was kept no longer matters.
-  StatusBar1->SetMessageText("");
+  ForgetWhereKept();
 }
 
 void TForm1::SavePictureDialog1TypeChange() {

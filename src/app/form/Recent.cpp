@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QPixmap>
 #include <chrono>
+#include <utility>
 
 #include "app/MainWindow.h"
 #include "core/MessageTexts.h"
@@ -54,14 +55,14 @@ void TForm1::WireRecentCaptures() {
       RecentCapturesFolder(kProgramLayout, ProcessEnvironment()), TRecentLimits{},
       TCaptureKeeper::TReport{}, std::move(onKept));
   KeeperRelease = new TAfterPaint(ImageDraw, kMostPaintWaitMs,
-                                  [this] { RunGuarded([this] { Keeper->Release(); }); });
+                                  [this] { RunGuarded([this] { CapturePainted(); }); });
   connect(MenuRecentCaptures->Submenu(), &QMenu::aboutToShow, this,
           [this] { RunGuarded([this] { FillRecentCaptures(); }); });
 }
 
 void TForm1::KeepCapture() {
   // Without a folder (no home, no state folder) there is nothing to keep the capture in.
-  if (Keeper->Folder().empty()) return StatusBar1->SetMessageText("");
+  if (Keeper->Folder().empty()) return ForgetWhereKept();
   // The scratch bitmap holds the shown pixels, and means nothing between commands: it goes to the
   // writer as it is, no copy made here, and takes back the memory of a capture written before.
   TBitmap shown;
@@ -71,11 +72,25 @@ void TForm1::KeepCapture() {
   const std::string path =
       Keeper->Keep(std::move(shown), NowMs(), TCaptureKeeper::TStart::OnRelease);
   KeeperRelease->Arm();
-  StatusBar1->SetMessageText(KeptInText(path));
+  // An older capture's line would name the wrong file until the new one's comes.
+  StatusBar1->SetMessageText("");
+  KeptLinePath = path;
+}
+
+void TForm1::CapturePainted() {
+  Keeper->Release();
+  if (!KeptLinePath.empty())
+    StatusBar1->SetMessageText(KeptInText(std::exchange(KeptLinePath, "")));
+}
+
+void TForm1::ForgetWhereKept() {
+  KeptLinePath.clear();
+  StatusBar1->SetMessageText("");
 }
 
 void TForm1::CaptureKeptElsewhere(const std::string& given, const std::string& kept) {
   // A picture saved or opened since, or a newer capture, has a line of its own.
+  if (KeptLinePath == given) KeptLinePath = kept;
   if (StatusBar1->MessageText() == KeptInText(given)) StatusBar1->SetMessageText(KeptInText(kept));
 }
 
