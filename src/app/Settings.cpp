@@ -2,7 +2,6 @@
 // The settings file: the language, the window's outer bounds and the choices of the menus, read at
 // start and written at exit.
 #include <algorithm>
-#include <cstdio>
 
 #include "app/MainWindow.h"
 #include "app/MarkTools.h"
@@ -30,21 +29,6 @@ TTool ToolOfName(const std::string& name, TTool fallback) {
   for (const TMarkToolRow& row : MarkToolRows())
     if (name == row.setting) return row.tool;
   return fallback;
-}
-
-// Colours are written as the web writes them, #rrggbb; anything else keeps the default.
-std::string ColorText(TColor color) {
-  char text[8];
-  std::snprintf(text, sizeof text, "#%02x%02x%02x", unsigned(color & 0xff),
-                unsigned((color >> 8) & 0xff), unsigned((color >> 16) & 0xff));
-  return text;
-}
-TColor ColorOfText(const std::string& text, TColor fallback) {
-  unsigned r, g, b;
-  char end;
-  if (text.size() != 7 || std::sscanf(text.c_str(), "#%2x%2x%2x%c", &r, &g, &b, &end) != 3)
-    return fallback;
-  return RGBColor(uint8_t(r), uint8_t(g), uint8_t(b));
 }
 
 // The checks of the menus the settings file keeps, each under its key.
@@ -108,7 +92,8 @@ void TForm1::ReadMarkSettings(TIniFile& ini) {
   // Out-of-range numbers are taken in to the nearest the tools offer.
   const TMarkStyle defaults;
   MarkEditor.SetTool(ToolOfName(ini.ReadString(kSection, kMarkToolKey, ""), TTool::Select));
-  MarkEditor.SetColor(ColorOfText(ini.ReadString(kSection, kMarkColorKey, ""), defaults.Color));
+  MarkEditor.SetColor(
+      TryColorOfHexText(ini.ReadString(kSection, kMarkColorKey, "")).value_or(defaults.Color));
   MarkEditor.SetWidth(
       std::clamp(ini.ReadInteger(kSection, kMarkWidthKey, defaults.Width), 1, kMaxMarkWidth));
   MarkEditor.SetFontSize(std::clamp(ini.ReadInteger(kSection, kMarkFontSizeKey, defaults.FontSize),
@@ -186,7 +171,7 @@ void TForm1::WriteSettings() {
   const TMarkStyle& style = MarkEditor.Style();
   WriteOnceChanged(values, path, kMarkToolKey, MarkToolRow(MarkEditor.Tool()).setting,
                    MarkEditor.Tool() == TTool::Select);
-  WriteOnceChanged(values, path, kMarkColorKey, ColorText(style.Color),
+  WriteOnceChanged(values, path, kMarkColorKey, ColorHexText(style.Color, THexCase::Lower),
                    style.Color == defaults.Color);
   WriteOnceChanged(values, path, kMarkWidthKey, IntToStr(style.Width),
                    style.Width == defaults.Width);

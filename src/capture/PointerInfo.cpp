@@ -3,16 +3,9 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
-#include <cstdio>
 
+#include "core/NumberText.h"
 #include "widgets/QtColor.h"
-
-std::string ColourHex(TColor colour) {
-  char text[8];
-  std::snprintf(text, sizeof text, "#%02X%02X%02X", unsigned(colour & 0xff),
-                unsigned((colour >> 8) & 0xff), unsigned((colour >> 16) & 0xff));
-  return text;
-}
 
 namespace {
 
@@ -62,7 +55,7 @@ void DrawPointerInfo(TBitmap& box, int32_t x, int32_t y, TColor colour,
   painter.drawText(leftFirst, Qt::AlignRight | Qt::AlignVCenter, QString::number(x));
   painter.drawText(rightFirst, Qt::AlignLeft | Qt::AlignVCenter, QString::number(y));
   painter.drawText(leftFirst.translated(0, line), Qt::AlignRight | Qt::AlignVCenter,
-                   QString::fromStdString(ColourHex(colour)));
+                   QString::fromStdString(ColorHexText(colour, THexCase::Upper)));
   const QRect swatch = rightFirst.translated(0, line).adjusted(0, 1, 0, -1);
   painter.fillRect(swatch, Qt::black);
   painter.fillRect(swatch.adjusted(1, 1, -1, -1), QColorOf(colour));

@@ -6,9 +6,6 @@
 #include "core/Graphics.h"
 #include "core/Types.h"
 
-// "#RRGGBB" of a colour.
-std::string ColourHex(TColor colour);
-
 // Where the pointer's information goes in a box of one size: the font's pixel size chosen to fit
 // the halves of the box, the height of a line and the band's first row (size when a box that small
 // gets nothing). Made once for a size and font: the choice measures texts in several sizes.

@@ -136,3 +136,19 @@ long double StrToFloat(const std::string& text) {
   if (auto v = TryStrToFloat(text)) return *v;
   throw EConvertError("'" + text + "' is not a valid floating point value");
 }
+
+std::string ColorHexText(TColor color, THexCase letters) {
+  char text[8];
+  std::snprintf(text, sizeof text, letters == THexCase::Upper ? "#%02X%02X%02X" : "#%02x%02x%02x",
+                unsigned(color & 0xff), unsigned((color >> 8) & 0xff),
+                unsigned((color >> 16) & 0xff));
+  return text;
+}
+
+std::optional<TColor> TryColorOfHexText(const std::string& text) {
+  unsigned r, g, b;
+  char end;
+  if (text.size() != 7 || std::sscanf(text.c_str(), "#%2x%2x%2x%c", &r, &g, &b, &end) != 3)
+    return std::nullopt;
+  return RGBColor(uint8_t(r), uint8_t(g), uint8_t(b));
+}

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "core/Types.h"
+
 // The one place for turning numbers into text and back.
 
 std::string IntToStr(int64_t value);
@@ -26,3 +28,10 @@ std::string FloatToStr(long double value);
 // EConvertError "'%s' is not a valid floating point value".
 long double StrToFloat(const std::string& text);
 std::optional<long double> TryStrToFloat(const std::string& text);
+
+// A colour as "#" and six hexadecimal digits, red first: in capitals as the overlay shows it, in
+// small letters as the settings file keeps it.
+enum class THexCase { Upper, Lower };
+std::string ColorHexText(TColor color, THexCase letters);
+// "#rrggbb" in either case back to a colour; empty for anything else.
+std::optional<TColor> TryColorOfHexText(const std::string& text);

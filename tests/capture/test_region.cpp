@@ -800,12 +800,6 @@ TEST_F(RegionRenderTest, ADragShowsTheRectangleLitTheRestDimmedAndTheHint) {
   EXPECT_EQ(chosen[0], Rect(100, 20, 200, 80));
 }
 
-TEST(RegionPointerInfo, ColourHexIsRedGreenBlue) {
-  EXPECT_EQ(ColourHex(RGBColor(0x12, 0xab, 0xf0)), "#12ABF0");
-  EXPECT_EQ(ColourHex(clBlack), "#000000");
-  EXPECT_EQ(ColourHex(clWhite), "#FFFFFF");
-}
-
 // The band at the bottom of the box: white, with the crosshair's column left as it was, the
 // square above untouched, a swatch of the colour, and text that follows the coordinates.
 TEST(RegionPointerInfo, DrawnIntoTheBottomBandKeepingTheCrosshair) {

@@ -112,3 +112,10 @@ TEST(Numbers, FloatTextParsing) {
     EXPECT_EQ(e.Message(), "'abc' is not a valid floating point value");
   }
 }
+
+// As the overlay's pointer panel shows a colour: red first, in capitals.
+TEST(Numbers, ColorHexTextIsRedGreenBlue) {
+  EXPECT_EQ(ColorHexText(RGBColor(0x12, 0xab, 0xf0), THexCase::Upper), "#12ABF0");
+  EXPECT_EQ(ColorHexText(clBlack, THexCase::Upper), "#000000");
+  EXPECT_EQ(ColorHexText(clWhite, THexCase::Upper), "#FFFFFF");
+}

@@ -73,7 +73,7 @@ void TForm1::KeepCapture() {
       Keeper->Keep(std::move(shown), NowMs(), TCaptureKeeper::TStart::OnRelease);
   KeeperRelease->Arm();
   // An older capture's line would name the wrong file until the new one's comes.
-  StatusBar1->SetMessageText("");
+  ForgetWhereKept();
   KeptLinePath = path;
 }
 
